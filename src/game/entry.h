@@ -1,0 +1,17 @@
+// The one entry point through which every host starts the game.
+#pragma once
+
+#include "runtime/platform.h"
+#include "runtime/stage.h"
+#include "runtime/symbol.h"
+
+namespace game {
+
+// Every symbol the game draws, with the game's classes registered on them.
+const rt::SymbolLibrary& library();
+
+// Builds the game on the stage (its document) and starts it. Called once by
+// the host right after creating the stage; the platform outlives the stage.
+void start(rt::Stage& stage, rt::Platform& platform);
+
+}  // namespace game

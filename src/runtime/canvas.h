@@ -1,0 +1,63 @@
+// The drawing surface a host implements. It maps one-to-one onto Cairo and
+// Canvas2D so that every host draws the display tree the same way.
+#pragma once
+
+#include <string>
+
+#include "graphics.h"
+
+namespace rt {
+
+struct GlowFilter {
+    Argb color = 0xFFFFFF;  // RGB; alpha comes from `alpha`
+    double alpha = 1;
+    double blurX = 6;
+    double blurY = 6;
+    double strength = 2;
+    int quality = 1;
+};
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+struct TextStyle {
+    std::string font = "DejaVu Sans";
+    double size = 16;
+    bool bold = false;
+    Argb color = 0xFF000000;
+    TextAlign align = TextAlign::Left;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Size of the target in device pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual void save() = 0;
+    virtual void restore() = 0;
+    // Absolute transform from the coordinates of what is drawn next to device pixels.
+    virtual void setTransform(const Matrix& m) = 0;
+    // Multiplies into every following draw until restore().
+    virtual void setGlobalAlpha(double alpha) = 0;
+
+    virtual void fillPath(const Path& path, const Paint& paint, FillRule rule) = 0;
+    virtual void strokePath(const Path& path, const Paint& paint, const StrokeStyle& style) = 0;
+    // Intersects the clip with the path, in the current transform.
+    virtual void clipPath(const Path& path, FillRule rule) = 0;
+
+    // Text is drawn with its baseline at y; x is the left, centre or right edge by align.
+    virtual void fillText(const std::string& utf8, double x, double y, const TextStyle& style) = 0;
+    virtual double measureText(const std::string& utf8, const TextStyle& style) = 0;
+
+    // Draws an image with its top-left at (0,0) in the current transform.
+    virtual void drawImage(const Image& image) = 0;
+
+    // Draws everything until endLayer() into a layer composited with `alpha`,
+    // and with a glow behind it when `glow` is given.
+    virtual void beginLayer(double alpha, const GlowFilter* glow) = 0;
+    virtual void endLayer() = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,179 @@
+// The stage: the root of the display tree, the frame clock, the frame-action
+// queue, timers, tweens and input routing. The host drives it with time and
+// input; the stage never reads a clock, a random source or a device itself.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clip.h"
+#include "display_object.h"
+#include "random.h"
+#include "symbol.h"
+#include "timer.h"
+#include "tween.h"
+
+namespace rt {
+
+class TextField;
+
+// The phases of one display frame, always in this order:
+enum class FramePhase : std::uint8_t {
+    AdvancePlayheads,  // every playing clip moves one frame; children enter and leave their spans
+    FrameActions,      // queued frame actions run, in queue order, until the queue is empty
+    Tweens,            // tweens step by the time since the last frame; their callbacks may jump
+    EnterFrame,        // per-frame listeners
+    Draw,              // the host draws the tree if anything changed
+};
+// Timers are not a frame phase: each fires at its own due time between frames,
+// in time order (at equal times, the display frame goes first).
+
+class Stage {
+public:
+    Stage(const SymbolLibrary& library, double frameRate = 30, std::uint64_t seed = 1, int width = 800,
+          int height = 480);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    DisplayObject& root() { return *root_; }
+    const SymbolLibrary& library() const { return library_; }
+    // The outermost game object; paths of the script runner start here.
+    void setDocument(DisplayObjectPtr doc);
+    DisplayObject* document() const { return document_.get(); }
+
+    // --- time -------------------------------------------------------------------
+    double frameRate() const { return frameRate_; }
+    double now() const { return double(nowUs_) / 1000.0;  }  // ms since start
+    std::int64_t nowUs() const { return nowUs_; }
+    std::uint64_t frameCount() const { return frames_; }
+    // Runs every display frame and timer due within the next `ms`, in time order.
+    void advanceTime(double ms);
+    void advanceFrames(int n);
+    // Runs exactly one display frame now (tests).
+    void runFrame();
+    FramePhase phase() const { return phase_; }
+
+    // --- frame actions ------------------------------------------------------------
+    // A clip arrived on a frame: its action runs at once unless an action is
+    // already running, in which case it runs when that one has finished.
+    void queueFrameAction(Clip* clip, int frame);
+    bool inFrameAction() const { return actionDepth_ > 0; }
+    // Holds queued actions back while a change to the tree is under way; the
+    // outermost batch runs them when it ends (unless an action is running).
+    class ActionBatch {
+    public:
+        explicit ActionBatch(Stage& s) : stage_(s) { ++stage_.suspendActions_; }
+        ~ActionBatch() noexcept(false);
+        ActionBatch(const ActionBatch&) = delete;
+        ActionBatch& operator=(const ActionBatch&) = delete;
+
+    private:
+        Stage& stage_;
+    };
+
+    // --- scheduler internals ------------------------------------------------------
+    void scheduleTimer(const std::shared_ptr<Timer>& t);
+    void unscheduleTimer(Timer* t);
+    void addTween(std::shared_ptr<Tween> t);
+    std::uint64_t nextSequence() { return ++sequence_; }
+
+    Random& random() { return random_; }
+
+    // --- size ---------------------------------------------------------------------
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void resize(int w, int h);
+
+    // --- input from the host -------------------------------------------------------
+    void pointerDown(int touchId, Point stagePoint);
+    void pointerMove(int touchId, Point stagePoint);
+    void pointerUp(int touchId, Point stagePoint);
+    // Returns whether the game consumed the key (for BACK: whether the host
+    // should skip its own back action).
+    bool keyDown(Key key, char32_t character = 0);
+    void setActive(bool foreground);
+    bool active() const { return active_; }
+
+    // The object a press at this stage point would reach, or nullptr.
+    DisplayObject* targetAt(Point stagePoint) const;
+    Point pointerPosition() const { return pointer_; }
+    bool pointerDown() const { return primaryTouch_ >= 0; }
+
+    void startDrag(DisplayObject* obj);
+    void stopDrag();
+    DisplayObject* dragged() const { return drag_.lock().get(); }
+
+    void setFocus(TextField* field);
+    TextField* focus() const;
+
+    // --- redraw ---------------------------------------------------------------------
+    void invalidate() { ++renderVersion_; }
+    std::uint64_t renderVersion() const { return renderVersion_; }
+
+    // --- trace ------------------------------------------------------------------------
+    // One line per thing the game does; the host adds the time.
+    void setTraceSink(std::function<void(const std::string&)> sink) { trace_ = std::move(sink); }
+    void trace(const std::string& line) const {
+        if (trace_) trace_(line);
+    }
+
+    // Called by objects when they leave the stage.
+    void forgetObject(DisplayObject* obj);
+
+private:
+    void runDisplayFrame();
+    void drainActions();
+    void stepTweens();
+    void dispatchEnterFrame();
+    void updateOver(Point p);
+    void movePointer(Point p);
+    std::int64_t frameTimeUs(std::uint64_t n) const;
+
+    const SymbolLibrary& library_;
+    double frameRate_;
+    DisplayObjectPtr root_;
+    DisplayObjectPtr document_;
+    Random random_;
+    int width_, height_;
+    bool active_ = true;
+
+    std::int64_t nowUs_ = 0;
+    std::uint64_t frames_ = 0;
+    FramePhase phase_ = FramePhase::Draw;
+    std::uint64_t sequence_ = 0;
+    std::uint64_t renderVersion_ = 1;
+
+    struct QueuedAction {
+        std::weak_ptr<DisplayObject> clip;
+        int frame;
+    };
+    std::vector<QueuedAction> actions_;
+    size_t actionHead_ = 0;
+    int actionDepth_ = 0;
+    int suspendActions_ = 0;
+
+    std::vector<std::shared_ptr<Timer>> timers_;
+    struct TweenEntry {
+        std::shared_ptr<Tween> tween;
+        std::int64_t lastUs;  // when it was last stepped (or started)
+    };
+    std::vector<TweenEntry> tweens_;
+
+    // Input state
+    int primaryTouch_ = -1;
+    Point pointer_;
+    std::weak_ptr<DisplayObject> pressed_;
+    std::weak_ptr<DisplayObject> over_;
+    std::weak_ptr<DisplayObject> drag_;
+    Point dragOffset_;  // object position minus pointer, in the object's parent coordinates
+    std::weak_ptr<DisplayObject> focus_;
+
+    std::function<void(const std::string&)> trace_;
+};
+
+}  // namespace rt

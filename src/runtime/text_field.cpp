@@ -1,0 +1,158 @@
+#include "text_field.h"
+
+#include <sstream>
+
+namespace rt {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : (b & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cb = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cb & 0xC0) != 0x80) ok = false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        out += ok ? c : U'\uFFFD';
+        i += ok ? size_t(extra) + 1 : 1;
+    }
+    return out;
+}
+
+TextField::TextField(const TextDef& def) : DisplayObject(ObjectKind::Text) {
+    text_ = def.text;
+    style_ = def.style;
+    width_ = def.width;
+    height_ = def.height;
+    multiline_ = def.multiline;
+    wordWrap_ = def.wordWrap;
+    input_ = def.input;
+    restrict_ = def.restrict;
+    maxChars_ = def.maxChars;
+}
+
+void TextField::setText(const std::string& utf8) {
+    if (text_ == utf8) return;
+    text_ = utf8;
+    changed();
+}
+
+void TextField::setStyle(const TextStyle& s) {
+    style_ = s;
+    changed();
+}
+
+void TextField::setSize(double w, double h) {
+    width_ = w;
+    height_ = h;
+    changed();
+}
+
+void TextField::setWordWrap(bool v) {
+    wordWrap_ = v;
+    changed();
+}
+
+int TextField::length() const { return int(decodeUtf8(text_).size()); }
+
+bool TextField::allows(char32_t c) const {
+    if (restrict_.empty()) return true;
+    std::u32string r = decodeUtf8(restrict_);
+    bool invert = !r.empty() && r[0] == U'^';
+    size_t i = invert ? 1 : 0;
+    bool inSet = false;
+    while (i < r.size()) {
+        char32_t lo = r[i];
+        if (lo == U'\\' && i + 1 < r.size()) lo = r[++i];
+        char32_t hi = lo;
+        if (i + 2 < r.size() && r[i + 1] == U'-') {
+            hi = r[i + 2];
+            i += 2;
+        }
+        if (c >= lo && c <= hi) inSet = true;
+        ++i;
+    }
+    return invert ? !inSet : inSet;
+}
+
+bool TextField::typeCharacter(char32_t c) {
+    if (c < 0x20 || !allows(c)) return false;
+    if (maxChars_ > 0 && length() >= maxChars_) return false;
+    std::string next = text_;
+    appendUtf8(next, c);
+    setText(next);
+    return true;
+}
+
+bool TextField::eraseCharacter() {
+    if (text_.empty()) return false;
+    std::u32string cs = decodeUtf8(text_);
+    cs.pop_back();
+    std::string out;
+    for (char32_t c : cs) appendUtf8(out, c);
+    setText(out);
+    return true;
+}
+
+void TextField::drawSelf(Canvas& c) const {
+    if (text_.empty()) return;
+    // Explicit line breaks always split; word wrap fills the field's width.
+    std::vector<std::string> lines;
+    std::stringstream in(text_);
+    std::string para;
+    while (std::getline(in, para)) {
+        if (!wordWrap_ || c.measureText(para, style_) <= width_ - 4) {
+            lines.push_back(para);
+            continue;
+        }
+        std::string line;
+        std::stringstream words(para);
+        std::string w;
+        while (words >> w) {
+            std::string tryLine = line.empty() ? w : line + " " + w;
+            if (!line.empty() && c.measureText(tryLine, style_) > width_ - 4) {
+                lines.push_back(line);
+                line = w;
+            } else {
+                line = tryLine;
+            }
+        }
+        lines.push_back(line);
+    }
+    if (!multiline_ && !wordWrap_ && lines.size() > 1) lines.resize(1);
+    double lineHeight = style_.size * 1.2;
+    double y = 2 + style_.size * 0.95;
+    double x = style_.align == TextAlign::Left ? 2 : style_.align == TextAlign::Center ? width_ / 2 : width_ - 2;
+    for (const auto& l : lines) {
+        c.fillText(l, x, y, style_);
+        y += lineHeight;
+    }
+}
+
+}  // namespace rt
