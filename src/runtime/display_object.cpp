@@ -265,10 +265,16 @@ void DisplayObject::dispatch(Event& e, bool bubbles) {
     }
 }
 
-std::optional<std::string> DisplayObject::field(const std::string& name) const {
+std::optional<FieldValue> DisplayObject::field(const std::string& name) const {
     auto it = fields_.find(name);
     if (it == fields_.end()) return std::nullopt;
     return it->second();
+}
+
+std::vector<std::string> DisplayObject::fieldNames() const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : fields_) out.push_back(k);
+    return out;
 }
 
 // --- Shape ---------------------------------------------------------------------

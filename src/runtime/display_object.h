@@ -11,6 +11,7 @@
 
 #include "canvas.h"
 #include "events.h"
+#include "field_value.h"
 #include "geometry.h"
 #include "graphics.h"
 
@@ -118,9 +119,10 @@ public:
     void dispatch(Event& e, bool bubbles);
 
     // --- fields the script runner can print by name --------------------------
-    using FieldGetter = std::function<std::string()>;
+    using FieldGetter = std::function<FieldValue()>;
     void exposeField(const std::string& name, FieldGetter getter) { fields_[name] = std::move(getter); }
-    std::optional<std::string> field(const std::string& name) const;
+    std::optional<FieldValue> field(const std::string& name) const;
+    std::vector<std::string> fieldNames() const;
 
     // --- drawing hooks --------------------------------------------------------
     // Bounds of this object's own drawing (not its children), in its coordinates.

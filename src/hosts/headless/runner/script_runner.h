@@ -1,0 +1,51 @@
+// Carries out a parsed script against a stage: time, input, snapshots, prints.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runtime/stage.h"
+#include "script.h"
+
+namespace runner {
+
+struct RunnerHooks {
+    // Called after every step of virtual time, so the host can deliver network
+    // results and player events between frames.
+    std::function<void(double nowMs)> pump;
+    // Writes the stage as a PNG; false with a reason on failure.
+    std::function<bool(const std::string& file, std::string& error)> snapshot;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(rt::Stage& stage, RunnerHooks hooks, std::ostream& out);
+
+    // Runs the commands in order; stops at the first one that cannot be carried
+    // out and describes it in `error`.
+    bool run(const std::vector<Command>& commands, ParseError& error);
+
+    // "PATH.property" or a game field; false with a reason when it names nothing.
+    bool evaluate(const std::string& expr, std::string& value, std::string& error) const;
+
+    // Steps used by drags and swipes: how many moves, one display frame apart.
+    static constexpr int kDragSteps = 8;
+    static constexpr int kSwipeSteps = 6;
+
+private:
+    bool execute(const Command& c, std::string& error);
+    bool resolvePoint(const Target& t, rt::Point& out, std::string& error) const;
+    rt::DisplayObject* resolvePath(const std::string& path) const;
+    void waitMs(double ms);
+    void waitFrames(int n);
+    void stroke(rt::Point from, rt::Point to, int steps);
+
+    rt::Stage& stage_;
+    RunnerHooks hooks_;
+    std::ostream& out_;
+    static constexpr int kTouchId = 1;
+};
+
+}  // namespace runner
