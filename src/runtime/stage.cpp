@@ -48,7 +48,12 @@ std::int64_t Stage::frameTimeUs(std::uint64_t n) const {
 
 void Stage::advanceTime(double ms) {
     if (!(ms > 0)) return;
-    std::int64_t target = nowUs_ + std::int64_t(std::llround(ms * 1000.0));
+    advanceUs(std::int64_t(std::llround(ms * 1000.0)));
+}
+
+void Stage::advanceUs(std::int64_t us) {
+    if (us <= 0) return;
+    std::int64_t target = nowUs_ + us;
     for (;;) {
         std::int64_t nextFrame = frameTimeUs(frames_ + 1);
         Timer* nextTimer = nullptr;
@@ -75,8 +80,7 @@ void Stage::advanceTime(double ms) {
 
 void Stage::advanceFrames(int n) {
     for (int i = 0; i < n; ++i) {
-        std::int64_t next = frameTimeUs(frames_ + 1);
-        advanceTime(double(next - nowUs_) / 1000.0);
+        advanceUs(frameTimeUs(frames_ + 1) - nowUs_);
     }
 }
 

@@ -53,6 +53,9 @@ public:
     std::uint64_t frameCount() const { return frames_; }
     // Runs every display frame and timer due within the next `ms`, in time order.
     void advanceTime(double ms);
+    void advanceUs(std::int64_t us);
+    // When the next display frame is due.
+    std::int64_t nextFrameUs() const { return frameTimeUs(frames_ + 1); }
     void advanceFrames(int n);
     // Runs exactly one display frame now (tests).
     void runFrame();

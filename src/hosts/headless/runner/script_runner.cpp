@@ -30,13 +30,11 @@ bool ScriptRunner::run(const std::vector<Command>& commands, ParseError& error) 
 }
 
 void ScriptRunner::waitMs(double ms) {
-    // Step at most one display frame at a time so the host is pumped between frames.
-    double frameMs = 1000.0 / stage_.frameRate();
-    while (ms > 1e-9) {
-        double step = std::min(ms, frameMs);
-        stage_.advanceTime(step);
+    // Step to each display frame in turn so the host is pumped between frames.
+    std::int64_t target = stage_.nowUs() + std::int64_t(std::llround(ms * 1000.0));
+    while (stage_.nowUs() < target) {
+        stage_.advanceUs(std::min(target, stage_.nextFrameUs()) - stage_.nowUs());
         if (hooks_.pump) hooks_.pump(stage_.now());
-        ms -= step;
     }
 }
 
