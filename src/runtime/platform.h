@@ -83,6 +83,9 @@ public:
     virtual std::unique_ptr<VideoPlayer> createVideoPlayer(const std::string& videoId,
                                                            std::function<void(VideoEvent, int)> onEvent) = 0;
     virtual void keepAwake(bool on) = 0;
+    // Hides or shows the system's mouse pointer where there is one; touch-only
+    // hosts have nothing to hide.
+    virtual void setPointerVisible(bool /*visible*/) {}
     virtual void exitApp() = 0;
     virtual void debugLog(const std::string& line) = 0;
 
