@@ -17,6 +17,7 @@ bool ScriptRunner::run(const std::vector<Command>& commands, ParseError& error) 
         bool ok = false;
         try {
             ok = execute(c, why);
+            if (ok && hooks_.afterStep) hooks_.afterStep();
         } catch (const std::exception& e) {
             why = std::string("the game failed: ") + e.what();
         }
@@ -35,6 +36,7 @@ void ScriptRunner::waitMs(double ms) {
     while (stage_.nowUs() < target) {
         stage_.advanceUs(std::min(target, stage_.nextFrameUs()) - stage_.nowUs());
         if (hooks_.pump) hooks_.pump(stage_.now());
+        if (hooks_.afterStep) hooks_.afterStep();
     }
 }
 
@@ -42,6 +44,7 @@ void ScriptRunner::waitFrames(int n) {
     for (int i = 0; i < n; ++i) {
         stage_.advanceFrames(1);
         if (hooks_.pump) hooks_.pump(stage_.now());
+        if (hooks_.afterStep) hooks_.afterStep();
     }
 }
 
@@ -172,10 +175,17 @@ bool ScriptRunner::evaluate(const std::string& expr, std::string& value, std::st
         error = "nothing is on the stage";
         return false;
     }
-    // A field of the document itself ("netStatus", "MyVar.key1_taken").
+    // A field of the document itself ("netStatus", "key1_taken", also written "MyVar.key1_taken").
     if (auto f = doc->field(expr)) {
         value = f->format();
         return true;
+    }
+    static const std::string kRecord = "MyVar.";
+    if (expr.compare(0, kRecord.size(), kRecord) == 0) {
+        if (auto f = doc->field(expr.substr(kRecord.size()))) {
+            value = f->format();
+            return true;
+        }
     }
     size_t dot = expr.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == expr.size()) {

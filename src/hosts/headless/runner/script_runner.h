@@ -15,6 +15,8 @@ struct RunnerHooks {
     // Called after every step of virtual time, so the host can deliver network
     // results and player events between frames.
     std::function<void(double nowMs)> pump;
+    // Called after every step of time and every input command (the trace's field watch).
+    std::function<void()> afterStep;
     // Writes the stage as a PNG; false with a reason on failure.
     std::function<bool(const std::string& file, std::string& error)> snapshot;
 };

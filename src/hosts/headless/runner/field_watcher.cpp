@@ -1,0 +1,21 @@
+#include "field_watcher.h"
+
+namespace runner {
+
+void FieldWatcher::baseline(const rt::DisplayObject& doc) {
+    last_.clear();
+    for (const std::string& name : doc.fieldNames()) last_[name] = doc.field(name)->format();
+}
+
+void FieldWatcher::check(const rt::DisplayObject& doc,
+                         const std::function<void(const std::string&, const std::string&)>& report) {
+    for (const std::string& name : doc.fieldNames()) {
+        std::string value = doc.field(name)->format();
+        auto it = last_.find(name);
+        if (it != last_.end() && it->second == value) continue;
+        last_[name] = value;
+        report(name, value);
+    }
+}
+
+}  // namespace runner
