@@ -1,0 +1,210 @@
+#include "runtime/raster/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/raster/fp_contract.h"
+
+namespace rt {
+
+namespace {
+
+constexpr std::int64_t kSub = 256;        // sub-pixel steps per pixel
+constexpr std::int64_t kHalf = kSub / 2;  // a pixel centre's offset
+// Polygons are clipped to the grid grown by this margin before snapping,
+// which keeps every product of the crossing test far inside 64 bits.
+constexpr double kClipMargin = 2;
+
+// Smallest integer >= a / b for b > 0 (C++ division truncates toward zero).
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return a / b + ((a % b != 0 && a > 0) ? 1 : 0); }
+
+std::int64_t snap(double v) { return std::int64_t(std::floor(v * double(kSub) + 0.5)); }
+
+// Sutherland-Hodgman against one side of the box. Clipping to a convex
+// region keeps the winding number of every point inside the region, which
+// is all the rasteriser looks at.
+template <typename Inside, typename Cross>
+std::vector<Point> clipSide(const std::vector<Point>& in, Inside inside, Cross cross) {
+    std::vector<Point> out;
+    size_t n = in.size();
+    out.reserve(n + 4);
+    for (size_t i = 0; i < n; ++i) {
+        Point a = in[i], b = in[(i + 1) % n];
+        bool ina = inside(a), inb = inside(b);
+        if (ina) out.push_back(a);
+        if (ina != inb) out.push_back(cross(a, b));
+    }
+    return out;
+}
+
+Point crossX(Point a, Point b, double x) {
+    double t = (x - a.x) / (b.x - a.x);
+    return {x, a.y + t * (b.y - a.y)};
+}
+Point crossY(Point a, Point b, double y) {
+    double t = (y - a.y) / (b.y - a.y);
+    return {a.x + t * (b.x - a.x), y};
+}
+
+std::vector<Point> clipToBox(std::vector<Point> p, double x0, double y0, double x1, double y1) {
+    p = clipSide(
+        p, [&](Point q) { return q.x >= x0; }, [&](Point a, Point b) { return crossX(a, b, x0); });
+    p = clipSide(
+        p, [&](Point q) { return q.x <= x1; }, [&](Point a, Point b) { return crossX(a, b, x1); });
+    p = clipSide(
+        p, [&](Point q) { return q.y >= y0; }, [&](Point a, Point b) { return crossY(a, b, y0); });
+    p = clipSide(
+        p, [&](Point q) { return q.y <= y1; }, [&](Point a, Point b) { return crossY(a, b, y1); });
+    return p;
+}
+
+}  // namespace
+
+CoverageMask::CoverageMask(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), cells_(size_t(width_) * size_t(height_), 0) {}
+
+void CoverageMask::set(int x, int y, bool on) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    cells_[size_t(y) * size_t(width_) + size_t(x)] = on ? 1 : 0;
+    if (!on) return;
+    if (rowBegin_ >= rowEnd_) {
+        rowBegin_ = y;
+        rowEnd_ = y + 1;
+    } else {
+        rowBegin_ = std::min(rowBegin_, y);
+        rowEnd_ = std::max(rowEnd_, y + 1);
+    }
+}
+
+int CoverageMask::count() const {
+    int n = 0;
+    for (int y = rowBegin_; y < rowEnd_; ++y) {
+        const std::uint8_t* r = row(y);
+        for (int x = 0; x < width_; ++x) n += r[x];
+    }
+    return n;
+}
+
+void CoverageMask::clear() {
+    std::fill(cells_.begin(), cells_.end(), 0);
+    rowBegin_ = rowEnd_ = 0;
+}
+
+CoverageRasterizer::CoverageRasterizer(int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      deltas_(size_t(width_ + 1) * size_t(height_), 0),
+      dirtyBegin_(height_),
+      dirtyEnd_(0) {}
+
+void CoverageRasterizer::addPolygons(const std::vector<std::vector<Point>>& polygons) {
+    for (const auto& p : polygons) addPolygon(p);
+}
+
+void CoverageRasterizer::addPolygon(const std::vector<Point>& polygon) {
+    if (polygon.size() < 3 || width_ == 0 || height_ == 0) return;
+    double minX = polygon[0].x, maxX = minX, minY = polygon[0].y, maxY = minY;
+    for (const Point& p : polygon) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Entirely above, below or right of the grid: crosses no pixel centre's row or lies right of all.
+    if (maxY <= 0 || minY >= height_ || minX >= width_) return;
+    const double bx0 = -kClipMargin, by0 = -kClipMargin;
+    const double bx1 = width_ + kClipMargin, by1 = height_ + kClipMargin;
+    const bool inBox = minX >= bx0 && maxX <= bx1 && minY >= by0 && maxY <= by1;
+    std::vector<Point> clipped;
+    if (!inBox) clipped = clipToBox(polygon, bx0, by0, bx1, by1);
+    const std::vector<Point>& use = inBox ? polygon : clipped;
+    size_t n = use.size();
+    if (n < 3) return;
+    std::int64_t firstX = snap(use[0].x), firstY = snap(use[0].y);
+    std::int64_t px = firstX, py = firstY;
+    for (size_t i = 1; i <= n; ++i) {
+        std::int64_t qx = i < n ? snap(use[i].x) : firstX;
+        std::int64_t qy = i < n ? snap(use[i].y) : firstY;
+        addFixedEdge(px, py, qx, qy);
+        px = qx;
+        py = qy;
+    }
+}
+
+void CoverageRasterizer::addFixedEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+    if (y0 == y1) return;
+    std::int32_t dir = 1;
+    if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        dir = -1;
+    }
+    // Rows whose centre line y*kSub + kHalf lies in [y0, y1): a vertex belongs to the edge below it.
+    std::int64_t rowA = std::max<std::int64_t>(0, ceilDiv(y0 - kHalf, kSub));
+    std::int64_t rowB = std::min<std::int64_t>(height_, ceilDiv(y1 - kHalf, kSub));
+    if (rowA >= rowB) return;
+    const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    const std::int64_t stride = width_ + 1;
+    for (std::int64_t row = rowA; row < rowB; ++row) {
+        std::int64_t yc = row * kSub + kHalf;
+        // First column whose centre lies at or right of the crossing:
+        // (col*kSub + kHalf - x0) * dy >= (yc - y0) * dx.
+        std::int64_t col = ceilDiv((yc - y0) * dx + (x0 - kHalf) * dy, kSub * dy);
+        col = std::clamp<std::int64_t>(col, 0, width_);
+        deltas_[size_t(row * stride + col)] += dir;
+    }
+    dirtyBegin_ = std::min(dirtyBegin_, int(rowA));
+    dirtyEnd_ = std::max(dirtyEnd_, int(rowB));
+}
+
+void CoverageRasterizer::resolve(FillRule rule, CoverageMask& out) {
+    if (out.width_ != width_ || out.height_ != height_) {
+        out = CoverageMask(width_, height_);
+    } else {
+        // Only the rows the last use touched can hold covered pixels.
+        for (int y = out.rowBegin_; y < out.rowEnd_; ++y)
+            std::fill_n(out.cells_.begin() + std::ptrdiff_t(size_t(y) * size_t(width_)), width_, 0);
+    }
+    out.rowBegin_ = out.rowEnd_ = 0;
+    const size_t stride = size_t(width_) + 1;
+    int firstRow = -1, lastRow = -1;
+    for (int y = dirtyBegin_; y < dirtyEnd_; ++y) {
+        std::int32_t* d = deltas_.data() + size_t(y) * stride;
+        std::uint8_t* cells = out.cells_.data() + size_t(y) * size_t(width_);
+        std::int32_t winding = 0;
+        bool any = false;
+        for (int x = 0; x < width_; ++x) {
+            winding += d[x];
+            d[x] = 0;
+            bool in = rule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0;
+            cells[x] = in ? 1 : 0;
+            any = any || in;
+        }
+        d[width_] = 0;
+        if (any) {
+            if (firstRow < 0) firstRow = y;
+            lastRow = y;
+        }
+    }
+    if (firstRow >= 0) {
+        out.rowBegin_ = firstRow;
+        out.rowEnd_ = lastRow + 1;
+    }
+    dirtyBegin_ = height_;
+    dirtyEnd_ = 0;
+}
+
+CoverageMask CoverageRasterizer::resolve(FillRule rule) {
+    CoverageMask m;
+    resolve(rule, m);
+    return m;
+}
+
+CoverageMask fillCoverage(const Path& path, const Matrix& m, FillRule rule, int width, int height) {
+    CoverageRasterizer r(width, height);
+    r.addPolygons(path.flatten(m));
+    return r.resolve(rule);
+}
+
+}  // namespace rt
