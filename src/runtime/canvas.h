@@ -2,6 +2,8 @@
 // Canvas2D so that every host draws the display tree the same way.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graphics.h"
@@ -58,6 +60,17 @@ public:
     // and with a glow behind it when `glow` is given.
     virtual void beginLayer(double alpha, const GlowFilter* glow) = 0;
     virtual void endLayer() = 0;
+
+    // Draws a subtree that rarely changes from a raster the canvas keeps under
+    // `key`, rendering it again through `render` when `version` or the scale
+    // of the current transform changed. `render` draws the subtree onto the
+    // canvas it is given, with `m` mapping the subtree's coordinates to that
+    // canvas's device pixels; `localBounds` encloses everything it draws.
+    // Returns false when the canvas keeps no rasters: the caller draws directly.
+    virtual bool drawCached(std::uint64_t /*key*/, std::uint64_t /*version*/, const Rect& /*localBounds*/,
+                            const std::function<void(Canvas&, const Matrix&)>& /*render*/) {
+        return false;
+    }
 };
 
 }  // namespace rt

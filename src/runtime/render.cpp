@@ -1,5 +1,8 @@
 #include "render.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rt {
 
 namespace {
@@ -33,6 +36,46 @@ void applyMask(Canvas& canvas, const DisplayObject& mask, const Matrix& maskDevi
     }
 }
 
+void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal);
+
+// The object's own drawing and its children, with `device` as its transform.
+void drawContent(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global) {
+    canvas.setTransform(device);
+    o.drawSelf(canvas);
+    for (const auto& c : o.children()) drawObject(canvas, *c, device, global);
+}
+
+// How far glows inside the subtree reach beyond its drawing, in stage units.
+double glowReach(const DisplayObject& o) {
+    double reach = 0;
+    for (const auto& c : o.children()) {
+        if (!c->visible() || c->isMask()) continue;
+        if (c->glow()) {
+            const GlowFilter& g = *c->glow();
+            reach = std::max(reach, std::max(g.blurX, g.blurY) * std::max(1, g.quality));
+        }
+        reach = std::max(reach, glowReach(*c));
+    }
+    return reach;
+}
+
+// Draws a cacheAsBitmap subtree through the canvas's raster cache; false when
+// the canvas keeps none.
+bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global) {
+    Rect local = o.bounds(&o);
+    if (local.isEmpty()) return false;
+    double reach = glowReach(o);
+    if (reach > 0) {
+        double scale = std::sqrt(std::fabs(global.determinant()));
+        double pad = scale > 0 ? reach / scale : 0;
+        local = {local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
+    }
+    canvas.setTransform(device);
+    return canvas.drawCached(o.uid(), o.subtreeVersion(), local, [&o, &global](Canvas& target, const Matrix& m) {
+        drawContent(target, o, m, global);
+    });
+}
+
 void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal) {
     if (!o.visible() || o.alpha() <= 0 || o.isMask()) return;
     Matrix device = parentDevice * o.matrix();
@@ -46,9 +89,7 @@ void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevi
     if (o.alpha() < 1) canvas.setGlobalAlpha(o.alpha());
     const bool layered = o.glow().has_value();
     if (layered) canvas.beginLayer(1, &*o.glow());
-    canvas.setTransform(device);
-    o.drawSelf(canvas);
-    for (const auto& c : o.children()) drawObject(canvas, *c, device, global);
+    if (!o.cacheAsBitmap() || !drawFromCache(canvas, o, device, global)) drawContent(canvas, o, device, global);
     if (layered) canvas.endLayer();
     canvas.restore();
 }

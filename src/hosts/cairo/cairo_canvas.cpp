@@ -1,0 +1,263 @@
+#include "cairo_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cairo_paint.h"
+#include "glow.h"
+#include "image_cache.h"
+#include "raster_cache.h"
+#include "text_utf8.h"
+
+namespace hosts {
+
+namespace {
+
+constexpr const char* kDefaultFont = "DejaVu Sans";
+
+cairo_surface_t* createSurface(int width, int height) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, width), std::max(0, height));
+}
+
+// Metrics that do not snap to device pixels, so a text's width is the same
+// at every scale and on every canvas.
+void useUnhintedText(cairo_t* cr) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+void selectFont(cairo_t* cr, const rt::TextStyle& style) {
+    cairo_select_font_face(cr, style.font.empty() ? kDefaultFont : style.font.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, style.size);
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(int width, int height) : surface_(createSurface(width, height)) {
+    images_ = std::make_shared<ImageCache>();
+    init();
+}
+
+CairoCanvas::CairoCanvas(cairo_surface_t* surface) : surface_(cairo_surface_reference(surface)) {
+    images_ = std::make_shared<ImageCache>();
+    init();
+}
+
+CairoCanvas::CairoCanvas(int width, int height, std::shared_ptr<ImageCache> images)
+    : surface_(createSurface(width, height)), images_(std::move(images)) {
+    init();
+}
+
+void CairoCanvas::init() {
+    cr_ = cairo_create(surface_);
+    useUnhintedText(cr_);
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    measure_ = cairo_create(one);
+    cairo_surface_destroy(one);
+    useUnhintedText(measure_);
+    rasters_ = std::make_unique<RasterCache>();
+}
+
+CairoCanvas::~CairoCanvas() {
+    rasters_.reset();
+    cairo_destroy(measure_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+bool CairoCanvas::ok() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
+           cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+}
+
+int CairoCanvas::width() const { return cairo_image_surface_get_width(surface_); }
+int CairoCanvas::height() const { return cairo_image_surface_get_height(surface_); }
+
+void CairoCanvas::save() {
+    cairo_save(cr_);
+    savedAlpha_.push_back(alpha_);
+}
+
+void CairoCanvas::restore() {
+    // A restore without its save, or across an open layer, is ignored.
+    std::size_t floor = layers_.empty() ? 0 : layers_.back().saveDepth;
+    if (savedAlpha_.size() <= floor) return;
+    cairo_restore(cr_);
+    alpha_ = savedAlpha_.back();
+    savedAlpha_.pop_back();
+}
+
+void CairoCanvas::setTransform(const rt::Matrix& m) {
+    cairo_matrix_t cm = toCairo(m), check = cm;
+    // Cairo answers a singular matrix with an error that stops all further
+    // drawing; a collapsed transform shows nothing anyway, so collapse it to
+    // almost nothing instead.
+    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS)
+        cairo_matrix_init(&cm, 1e-9, 0, 0, 1e-9, std::isfinite(m.tx) ? m.tx : 0, std::isfinite(m.ty) ? m.ty : 0);
+    cairo_set_matrix(cr_, &cm);
+}
+
+void CairoCanvas::setGlobalAlpha(double alpha) { alpha_ *= std::clamp(alpha, 0.0, 1.0); }
+
+void CairoCanvas::fillPath(const rt::Path& path, const rt::Paint& paint, rt::FillRule rule) {
+    if (alpha_ <= 0 || path.empty()) return;
+    cairo_pattern_t* p = createPattern(paint, alpha_);
+    if (!p) return;
+    setCairoPath(cr_, path);
+    cairo_set_source(cr_, p);
+    cairo_set_fill_rule(cr_, toCairo(rule));
+    cairo_fill(cr_);
+    cairo_pattern_destroy(p);
+}
+
+void CairoCanvas::strokePath(const rt::Path& path, const rt::Paint& paint, const rt::StrokeStyle& style) {
+    if (alpha_ <= 0 || path.empty() || !(style.width > 0)) return;
+    cairo_pattern_t* p = createPattern(paint, alpha_);
+    if (!p) return;
+    setCairoPath(cr_, path);
+    cairo_set_source(cr_, p);
+    applyStrokeStyle(cr_, style);
+    cairo_stroke(cr_);
+    cairo_pattern_destroy(p);
+}
+
+void CairoCanvas::clipPath(const rt::Path& path, rt::FillRule rule) {
+    setCairoPath(cr_, path);
+    cairo_set_fill_rule(cr_, toCairo(rule));
+    cairo_clip(cr_);
+}
+
+double CairoCanvas::measureText(const std::string& utf8, const rt::TextStyle& style) {
+    if (utf8.empty() || !(style.size > 0)) return 0;
+    std::string text = validUtf8(utf8);
+    selectFont(measure_, style);
+    cairo_text_extents_t ext;
+    cairo_text_extents(measure_, text.c_str(), &ext);
+    return ext.x_advance;
+}
+
+void CairoCanvas::fillText(const std::string& utf8, double x, double y, const rt::TextStyle& style) {
+    if (alpha_ <= 0 || utf8.empty() || !(style.size > 0)) return;
+    std::string text = validUtf8(utf8);
+    double width = measureText(text, style);
+    if (style.align == rt::TextAlign::Center) x -= width / 2;
+    if (style.align == rt::TextAlign::Right) x -= width;
+    selectFont(cr_, style);
+    rt::Argb c = style.color;
+    cairo_set_source_rgba(cr_, rt::redOf(c) / 255.0, rt::greenOf(c) / 255.0, rt::blueOf(c) / 255.0,
+                          rt::alphaOf(c) / 255.0 * alpha_);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, x, y);
+    cairo_show_text(cr_, text.c_str());
+    cairo_new_path(cr_);
+}
+
+void CairoCanvas::drawImage(const rt::Image& image) {
+    if (alpha_ <= 0) return;
+    cairo_surface_t* s = images_->surfaceFor(image);
+    if (!s) return;
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    // Padding plus a clip to the image keeps scaled edges sharp instead of
+    // fading them into the transparent outside.
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, 0, 0, image.width, image.height);
+    cairo_save(cr_);
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, alpha_);
+    cairo_restore(cr_);
+}
+
+void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
+    layers_.push_back({std::clamp(alpha, 0.0, 1.0), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt,
+                       alpha_, savedAlpha_.size()});
+    cairo_push_group(cr_);
+    alpha_ = 1;
+}
+
+void CairoCanvas::endLayer() {
+    if (layers_.empty()) return;
+    Layer layer = layers_.back();
+    while (savedAlpha_.size() > layer.saveDepth) restore();
+    layers_.pop_back();
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    alpha_ = layer.outerAlpha;
+    const double alpha = layer.alpha * alpha_;
+    cairo_surface_t* content = nullptr;
+    bool glowable = layer.glow && cairo_pattern_get_surface(group, &content) == CAIRO_STATUS_SUCCESS &&
+                    cairo_surface_get_type(content) == CAIRO_SURFACE_TYPE_IMAGE &&
+                    cairo_image_surface_get_format(content) == CAIRO_FORMAT_ARGB32;
+    if (alpha > 0) {
+        if (glowable) {
+            // Both surfaces share the canvas's device space through their offsets.
+            cairo_surface_t* composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_);
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_set_source_surface(cr_, composite, 0, 0);
+            cairo_paint_with_alpha(cr_, alpha);
+            cairo_restore(cr_);
+            cairo_surface_destroy(composite);
+        } else {
+            cairo_set_source(cr_, group);
+            cairo_paint_with_alpha(cr_, alpha);
+        }
+    }
+    cairo_pattern_destroy(group);
+}
+
+bool CairoCanvas::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
+                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+    if (!rasterCaching_) return false;
+    return rasters_->draw(*this, key, version, localBounds, render);
+}
+
+void CairoCanvas::clear(rt::Argb color) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, rt::redOf(color) / 255.0, rt::greenOf(color) / 255.0, rt::blueOf(color) / 255.0,
+                          rt::alphaOf(color) / 255.0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
+void CairoCanvas::resetState() {
+    while (!layers_.empty()) endLayer();
+    while (!savedAlpha_.empty()) restore();
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    alpha_ = 1;
+}
+
+void CairoCanvas::setFilterScale(double scaleX, double scaleY) {
+    filterScaleX_ = scaleX;
+    filterScaleY_ = scaleY;
+}
+
+void CairoCanvas::endFrame() { rasters_->endFrame(); }
+
+CairoCanvas::CacheStats CairoCanvas::cacheStats() const {
+    return {rasters_->renders(), rasters_->hits(), rasters_->size(), rasters_->bytes()};
+}
+
+rt::Argb CairoCanvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    if (!data) return 0;
+    auto p = *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface_)) +
+                                                     std::size_t(x) * 4);
+    unsigned a = p >> 24;
+    if (a == 0) return 0;
+    auto straight = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };
+    return rt::argb(a, straight((p >> 16) & 255), straight((p >> 8) & 255), straight(p & 255));
+}
+
+}  // namespace hosts

@@ -1,0 +1,99 @@
+// rt::Canvas drawn by Cairo into an ARGB32 image surface: the canvas of the
+// native and headless hosts.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/canvas.h"
+
+namespace hosts {
+
+class ImageCache;
+class RasterCache;
+
+class CairoCanvas : public rt::Canvas {
+public:
+    // Draws into a new transparent surface of its own.
+    CairoCanvas(int width, int height);
+    // Draws into `surface`, an ARGB32 image surface, which it keeps a reference to.
+    explicit CairoCanvas(cairo_surface_t* surface);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    int width() const override;
+    int height() const override;
+    void save() override;
+    void restore() override;
+    void setTransform(const rt::Matrix& m) override;
+    void setGlobalAlpha(double alpha) override;
+    void fillPath(const rt::Path& path, const rt::Paint& paint, rt::FillRule rule) override;
+    void strokePath(const rt::Path& path, const rt::Paint& paint, const rt::StrokeStyle& style) override;
+    void clipPath(const rt::Path& path, rt::FillRule rule) override;
+    void fillText(const std::string& utf8, double x, double y, const rt::TextStyle& style) override;
+    double measureText(const std::string& utf8, const rt::TextStyle& style) override;
+    void drawImage(const rt::Image& image) override;
+    void beginLayer(double alpha, const rt::GlowFilter* glow) override;
+    void endLayer() override;
+    bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
+                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) override;
+
+    // Whether the surface is usable (creation can fail for absurd sizes).
+    bool ok() const;
+    // Fills every pixel with `color`, whatever the transform, clip or alpha.
+    void clear(rt::Argb color);
+    // Undoes any save() or beginLayer() left open, back to the initial state.
+    void resetState();
+    // Converts glow blur amounts from stage units to device pixels.
+    void setFilterScale(double scaleX, double scaleY);
+    double filterScaleX() const { return filterScaleX_; }
+    double filterScaleY() const { return filterScaleY_; }
+    // Turns the raster cache of drawCached() on or off (on by default).
+    void setRasterCaching(bool on) { rasterCaching_ = on; }
+    // Marks the end of a frame; cached rasters left undrawn for a while are dropped.
+    void endFrame();
+
+    struct CacheStats {
+        std::uint64_t renders = 0;  // rasters rendered (first time or stale)
+        std::uint64_t hits = 0;     // rasters drawn as they were
+        std::size_t rasters = 0;
+        std::size_t bytes = 0;
+    };
+    CacheStats cacheStats() const;
+
+    cairo_surface_t* surface() const { return surface_; }
+    cairo_t* context() const { return cr_; }
+    double globalAlpha() const { return alpha_; }
+    // A device pixel as straight ARGB, after any pending drawing.
+    rt::Argb pixel(int x, int y) const;
+
+private:
+    friend class RasterCache;
+    // A canvas for a cached raster: shares the images of its owner.
+    CairoCanvas(int width, int height, std::shared_ptr<ImageCache> images);
+    void init();
+
+    struct Layer {
+        double alpha;
+        std::optional<rt::GlowFilter> glow;
+        double outerAlpha;
+        std::size_t saveDepth;
+    };
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    cairo_t* measure_ = nullptr;  // a fixed context, so text widths never depend on the transform
+    double alpha_ = 1;
+    std::vector<double> savedAlpha_;
+    std::vector<Layer> layers_;
+    double filterScaleX_ = 1, filterScaleY_ = 1;
+    bool rasterCaching_ = true;
+    std::shared_ptr<ImageCache> images_;
+    std::unique_ptr<RasterCache> rasters_;
+};
+
+}  // namespace hosts
