@@ -2,10 +2,18 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <utility>
 
 #include "runtime/display_object.h"
 #include "runtime/raster/coverage.h"
+
+namespace rt {
+// Readable rectangles in test failures.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+}  // namespace rt
 
 namespace raster_fixtures {
 
