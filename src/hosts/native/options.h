@@ -1,0 +1,44 @@
+// The native host's command line.
+//
+//   escape_room [--settings FILE] [--trace] [--no-browser]
+//               [--frames N] [--snapshot FILE.png] [--inject SPEC]...
+//
+// --settings   the settings file (default: settings.txt beside the program)
+// --trace      print what the game does, one line each, to stdout
+// --no-browser write URLs to the log instead of opening them
+// --frames N   run N display frames, then (after --snapshot) exit with 0
+// --snapshot   write the window's picture as PNG when the run ends
+// --inject     put an input event into SDL's queue at a display frame:
+//              F:tap:X,Y  F:touch:X,Y  F:key:escape|back|tab|enter|backspace
+//              F:text:STRING  F:background  F:foreground  F:resize:W,H
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hosts {
+
+struct InjectedInput {
+    enum class Kind { Tap, Touch, Key, Text, Background, Foreground, Resize } kind = Kind::Tap;
+    long frame = 0;
+    double x = 0, y = 0;  // Tap, Touch: window points; Resize: the new size
+    std::string text;     // Key: its name; Text: what is typed
+};
+
+struct NativeOptions {
+    std::string settingsPath;  // empty: beside the program
+    bool trace = false;
+    bool openBrowser = true;
+    long frames = 0;  // 0: run until the game or the user ends it
+    std::string snapshotPath;
+    std::vector<InjectedInput> inject;
+};
+
+// The options, or nothing with `error` saying which argument is wrong.
+std::optional<NativeOptions> parseOptions(const std::vector<std::string>& args, std::string* error);
+
+// One --inject spec; nothing when it is malformed.
+std::optional<InjectedInput> parseInjection(const std::string& spec);
+
+}  // namespace hosts
