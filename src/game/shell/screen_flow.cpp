@@ -1,0 +1,280 @@
+#include "screen_flow.h"
+
+#include "game/play/game_screen.h"
+#include "game/services.h"
+#include "game/shell/app_root.h"
+#include "game/shell/volume_panel.h"
+#include "game/state/my_var.h"
+#include "runtime/text_field.h"
+
+namespace game {
+
+namespace {
+
+// The controls of each screen: which child, the handler's name, and what a tap does.
+struct ScreenControl {
+    const char* screen;
+    const char* control;
+    const char* handler;
+    void (*action)(ScreenFlow&);
+};
+
+const ScreenControl kControls[] = {
+    {"start", "playbtn", "playbtnfn", [](ScreenFlow& f) { f.gotoScreen("how"); }},
+    {"start", "insbtn", "insbtnfn", [](ScreenFlow& f) { f.gotoScreen("ins"); }},
+    {"start", "wmc", "wmcfun",
+     [](ScreenFlow& f) {
+         if (f.appRoot() && f.appRoot()->netStatus == 1) f.appRoot()->showRatingsPageNow();
+     }},
+    {"start", "NewAppMc", "NewAppMcfun", [](ScreenFlow& f) {
+         if (f.appRoot()) f.appRoot()->sw_view = true;
+         platform().openWebView(platform().setting("moreAppsUrl"));
+     }},
+    {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoScreen("game"); }},
+    {"ins", "backBut", "backFun", [](ScreenFlow& f) { f.gotoScreen("start"); }},
+    {"cong", "plyAgain", "againFunc",
+     [](ScreenFlow& f) {
+         f.reset();
+         f.gotoScreen("start");
+     }},
+    {"cong", "wmc", "wmcfun",
+     [](ScreenFlow& f) {
+         if (f.appRoot() && f.appRoot()->netStatus == 1) f.appRoot()->showRatingsPageNow();
+     }},
+    {"cong", "logoMc", "logoFunc", [](ScreenFlow&) { platform().openUrl(platform().setting("companionGameUrl")); }},
+    {"cong", "QuitBtn", "QuitFunc", [](ScreenFlow& f) { f.gamepfun(); }},
+};
+
+const char* const kScreens[] = {"start", "how", "ins", "game", "cong"};
+
+}  // namespace
+
+void ScreenFlow::setup() {
+    addFrameScript(1, [this] { startUp(); });
+    for (const char* label : kScreens)
+        if (hasLabel(label)) addFrameScript(label, [this, label] { enterScreen(label); });
+    exposeFields();
+}
+
+AppRoot* ScreenFlow::appRoot() const { return dynamic_cast<AppRoot*>(parent()); }
+GameScreen* ScreenFlow::games() const { return dynamic_cast<GameScreen*>(childByName("games")); }
+VolumePanel* ScreenFlow::soundMc() const { return dynamic_cast<VolumePanel*>(childByName("soundMc")); }
+
+void ScreenFlow::startUp() {
+    // Touch points are what the runtime delivers already (begin, end, tap).
+    if (auto* d = exitBg()) d->setVisible(false);
+    soundVolume = 0.5;
+    pauseSoundPlay();
+    svol = 0.5;
+    Pause = false;
+    backButOpt = 0;
+    gameDisable = false;
+    if (VolumePanel* panel = soundMc()) {
+        panel->setVisible(false);
+        panel->initialise(*this);
+    }
+    theStage().root().addEventListener(rt::EventType::Deactivate, "sndOff", [this](rt::Event&) { sndOff(); });
+    theStage().root().addEventListener(rt::EventType::Activate, "sndOn", [this](rt::Event&) { sndOn(); });
+    platform().keepAwake(true);
+    theStage().root().addEventListener(rt::EventType::KeyDown, "CheckKeypress", [this](rt::Event& e) { CheckKeypress(e); });
+    // The timeline plays on into the title screen, whose entry stops it.
+}
+
+void ScreenFlow::gotoScreen(const std::string& label) { gotoAndStop(label); }
+
+void ScreenFlow::enterScreen(const std::string& label) {
+    stop();
+    theStage().trace("screen " + label);
+    if (label == "start") walkLoaded = false;
+    for (const ScreenControl& c : kControls) {
+        if (label != c.screen) continue;
+        DisplayObject* control = childByName(c.control);
+        if (!control) continue;
+        control->setButtonMode(true);
+        control->setMouseChildren(false);
+        auto action = c.action;
+        control->addEventListener(rt::EventType::Tap, c.handler, [this, action](rt::Event&) { action(*this); });
+    }
+    if (label == "cong") {
+        // The final time, as the win recorded it.
+        if (auto* t = dynamic_cast<rt::TextField*>(findPath("finalTime")))
+            t->setText((MyVar.Minutes.empty() ? "00" : MyVar.Minutes) + ":" +
+                       (MyVar.Seconds.empty() ? "00" : MyVar.Seconds));
+    }
+}
+
+void ScreenFlow::reset() {
+    MyVar.MilliSeconds = 0;
+    MyVar.Minutes = "";
+    MyVar.Seconds = "";
+    MyVar.IsClick = false;
+    MyVar.gcount = 0;
+    MyVar.FinalGameScore = false;
+    MyVar.resetch();
+}
+
+// --- the pause/exit dialog ------------------------------------------------------
+
+void ScreenFlow::wireDialog(bool on) {
+    DisplayObject* dialog = exitBg();
+    if (!dialog) return;
+    DisplayObject* con = dialog->childByName("conBtn");
+    DisplayObject* ex = dialog->childByName("exitBtn");
+    for (DisplayObject* b : {con, ex}) {
+        if (!b) continue;
+        b->setButtonMode(true);
+        b->setMouseChildren(false);
+    }
+    if (on) {
+        if (con) con->addEventListener(rt::EventType::Tap, "cfun", [this](rt::Event&) { cfun(); });
+        if (ex) ex->addEventListener(rt::EventType::Tap, "exitFun", [this](rt::Event&) { exitFun(); });
+    } else {
+        if (con) con->removeEventListener(rt::EventType::Tap, "cfun");
+        if (ex) ex->removeEventListener(rt::EventType::Tap, "exitFun");
+    }
+}
+
+void ScreenFlow::gamepfun() {
+    DisplayObject* dialog = exitBg();
+    if (!Pause) {
+        Pause = true;
+        if (dialog) {
+            bringToFront(dialog);
+            dialog->setVisible(true);
+        }
+        pauseSoundStop();
+        wireDialog(true);
+    } else if (gameDisable) {
+        if (dialog) {
+            bringToFront(dialog);
+            dialog->setVisible(true);
+        }
+        wireDialog(true);
+        AppRoot* root = appRoot();
+        if (!root || !root->wthrw) {
+            pauseSoundStop();
+        } else if (screen() == "game" && games()) {
+            games()->delVideoFun();
+        }
+    }
+    theStage().trace("dialog shown");
+}
+
+void ScreenFlow::cfun() {
+    if (!gameDisable) Pause = false;
+    pauseSoundPlay();
+    backButOpt = 0;
+    if (DisplayObject* dialog = exitBg()) dialog->setVisible(false);
+    wireDialog(false);
+    theStage().trace("dialog continue");
+}
+
+void ScreenFlow::exitFun() {
+    theStage().trace("exit");
+    platform().exitApp();
+}
+
+// --- BACK, background and foreground --------------------------------------------
+
+void ScreenFlow::CheckKeypress(rt::Event& e) {
+    if (e.key != rt::Key::Back) return;
+    AppRoot* root = appRoot();
+    if (!root) return;
+    if (root->sw_view) {
+        root->sw_view = false;
+        e.handled = true;
+        platform().closeWebView();
+        return;
+    }
+    if (root->netStatus == 1 && backButOpt == 0) root->RatingPopup();
+    if (backButOpt == 0 && !root->wthrw) {
+        backButOpt = 1;
+        e.handled = true;
+        gamepfun();
+    }
+    GameScreen* gs = games();
+    if (backButOpt == 0 && root->wthrw && screen() == "game" && gs && gs->walkthroughVisible()) {
+        root->wthrw = false;
+        gs->delVideoFun();
+        gs->hideWalkthrough();
+        e.handled = true;
+        Pause = false;
+        gameDisable = false;
+        pauseSoundPlay();
+    }
+}
+
+void ScreenFlow::sndOff() {
+    AppRoot* root = appRoot();
+    if (root && !root->sndVar) {
+        root->sndVar = true;
+        pauseSoundStop();
+    }
+}
+
+void ScreenFlow::sndOn() {
+    backButOpt = 0;
+    AppRoot* root = appRoot();
+    if (root && root->sndVar) {
+        root->sndVar = false;
+        gamepfun();
+    }
+}
+
+// --- audio --------------------------------------------------------------------------
+
+void ScreenFlow::pauseSoundPlay() {
+    if (!sound) return;
+    if (sc) platform().stopSound(sc);
+    // The music always starts from its beginning, looping without end.
+    sc = platform().playSound("bg", soundVolume, true);
+}
+
+void ScreenFlow::pauseSoundStop() {
+    if (!sound) return;
+    platform().stopAllSounds();
+    sc = 0;
+    scm = 0;
+}
+
+void ScreenFlow::playSound(const std::string& name) {
+    scm = platform().playSound(name, svol, false);
+}
+
+void ScreenFlow::muteFun() {
+    gameDisable = true;
+    Pause = true;
+    if (VolumePanel* panel = soundMc()) {
+        bringToFront(panel);
+        panel->setVisible(true);
+    }
+}
+
+void ScreenFlow::soundClsFun() {
+    gameDisable = false;
+    Pause = false;
+    if (VolumePanel* panel = soundMc()) panel->setVisible(false);
+}
+
+void ScreenFlow::setMusicVolume(double v) {
+    soundVolume = v;
+    if (sc) platform().setSoundVolume(sc, v);
+}
+
+void ScreenFlow::setEffectVolume(double v) {
+    svol = v;
+    if (scm) platform().setSoundVolume(scm, v);
+}
+
+void ScreenFlow::exposeFields() {
+    exposeField("Pause", [this] { return rt::FieldValue(Pause); });
+    exposeField("gameDisable", [this] { return rt::FieldValue(gameDisable); });
+    exposeField("backButOpt", [this] { return rt::FieldValue(backButOpt); });
+    exposeField("walkLoaded", [this] { return rt::FieldValue(walkLoaded); });
+    exposeField("soundVolume", [this] { return rt::FieldValue(soundVolume); });
+    exposeField("svol", [this] { return rt::FieldValue(svol); });
+    exposeField("sound", [this] { return rt::FieldValue(sound); });
+    exposeField("screen", [this] { return rt::FieldValue(screen()); });
+}
+
+}  // namespace game

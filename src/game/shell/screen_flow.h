@@ -1,0 +1,67 @@
+// ScreenFlow (gameAll): the app's screens, the pause/exit dialog, the BACK
+// key, background and foreground, the more-apps page, reset, and the audio:
+// the music loop, the sound cues and the two volumes.
+#pragma once
+
+#include <string>
+
+#include "runtime/clip.h"
+#include "runtime/platform.h"
+
+namespace game {
+
+class AppRoot;
+class GameScreen;
+class VolumePanel;
+
+class ScreenFlow : public rt::Clip {
+public:
+    // The pause pair and the dialog state.
+    bool Pause = false;
+    bool gameDisable = false;
+    int backButOpt = 0;
+    bool walkLoaded = false;
+
+    // Audio (music switch, volumes, playbacks).
+    bool sound = true;
+    double soundVolume = 0.5;  // music
+    double svol = 0.5;         // effects
+    rt::SoundHandle sc = 0;    // the music loop
+    rt::SoundHandle scm = 0;   // the latest cue
+
+    void setup() override;
+
+    // Screens and dialog.
+    void gotoScreen(const std::string& label);
+    void reset();
+    void gamepfun();
+    void cfun();
+    void exitFun();
+    void CheckKeypress(rt::Event& e);
+    void sndOff();
+    void sndOn();
+
+    // Audio.
+    void pauseSoundPlay();
+    void pauseSoundStop();
+    void playSound(const std::string& name);
+    void muteFun();
+    void soundClsFun();
+    void setMusicVolume(double v);
+    void setEffectVolume(double v);
+
+    AppRoot* appRoot() const;
+    GameScreen* games() const;
+    VolumePanel* soundMc() const;
+    rt::DisplayObject* exitBg() const { return childByName("exitBg"); }
+    std::string screen() const { return currentFrameLabel(); }
+
+private:
+    void startUp();
+    void enterScreen(const std::string& label);
+    void wireDialog(bool on);
+    void openMoreApps();
+    void exposeFields();
+};
+
+}  // namespace game

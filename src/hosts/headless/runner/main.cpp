@@ -1,0 +1,125 @@
+// room_runner: plays a script of input against the game on the headless host.
+//
+//   room_runner [--seed N] [--settings FILE] [--trace] SCRIPT     (SCRIPT "-" reads standard input)
+//
+// Exit status: 0 when every command was carried out, 1 at the first one that
+// could not be (one error line names its line), 2 for bad arguments.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "field_watcher.h"
+#include "game/entry.h"
+#include "hosts/cairo/stage_render.h"
+#include "hosts/common/settings.h"
+#include "hosts/headless/headless_platform.h"
+#include "script.h"
+#include "script_runner.h"
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr << "room_runner: " << why << "\n"
+              << "usage: room_runner [--seed N] [--settings FILE] [--trace] SCRIPT   (SCRIPT - reads stdin)\n";
+    return 2;
+}
+
+bool readAll(std::istream& in, std::string& out) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Whole milliseconds of virtual time, the prefix of every trace line.
+std::string stamp(const rt::Stage& stage) { return std::to_string(stage.nowUs() / 1000); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t seed = 1;
+    std::string settingsPath, scriptPath;
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--seed" && i + 1 < argc) {
+            char* end = nullptr;
+            seed = std::strtoull(argv[++i], &end, 10);
+            if (!end || *end) return usage(std::string("bad seed \"") + argv[i] + "\"");
+        } else if (a == "--settings" && i + 1 < argc) {
+            settingsPath = argv[++i];
+        } else if (a == "--trace") {
+            trace = true;
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            return usage("unknown option \"" + a + "\"");
+        } else if (scriptPath.empty()) {
+            scriptPath = a;
+        } else {
+            return usage("more than one script");
+        }
+    }
+    if (scriptPath.empty()) return usage("no script");
+
+    std::string source;
+    if (scriptPath == "-") {
+        readAll(std::cin, source);
+    } else {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in || !readAll(in, source)) {
+            std::cerr << scriptPath << ": cannot read the script\n";
+            return 1;
+        }
+    }
+    std::vector<runner::Command> commands;
+    runner::ParseError error;
+    if (!runner::parseScript(source, commands, error)) {
+        std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
+        return 1;
+    }
+
+    hosts::Settings settings;
+    if (!settingsPath.empty()) {
+        std::string settingsError;
+        settings = hosts::Settings::fromFile(settingsPath, &settingsError);
+        if (!settingsError.empty()) std::cerr << settingsError << "\n";
+    }
+
+    std::unique_ptr<rt::Stage> stage;
+    auto traceLine = [&](const std::string& line) {
+        if (trace && stage) std::cout << stamp(*stage) << " " << line << "\n";
+    };
+    hosts::HeadlessPlatform platform(traceLine, settings);
+    stage = std::make_unique<rt::Stage>(game::library(), settings.number("frameRate", 30), seed, 800, 480);
+    stage->setTraceSink(traceLine);
+
+    runner::FieldWatcher watcher;
+    runner::RunnerHooks hooks;
+    hooks.pump = [&](double nowMs) { platform.pump(nowMs); };
+    hooks.afterStep = [&] {
+        if (trace && stage->document())
+            watcher.check(*stage->document(),
+                          [&](const std::string& name, const std::string& value) { traceLine(name + " = " + value); });
+    };
+    hooks.snapshot = [&](const std::string& file, std::string& why) {
+        return hosts::writeStagePng(*stage, file, 1.0, &why);
+    };
+
+    try {
+        game::start(*stage, platform);
+    } catch (const std::exception& e) {
+        std::cerr << scriptPath << ": the game failed to start: " << e.what() << "\n";
+        return 1;
+    }
+    if (stage->document()) watcher.baseline(*stage->document());
+
+    runner::ScriptRunner run(*stage, hooks, std::cout);
+    if (!run.run(commands, error)) {
+        std::cout.flush();
+        std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
+        return 1;
+    }
+    return 0;
+}
