@@ -8,7 +8,7 @@ DEBIAN_PACKAGES=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev
   libcairo2-dev libsdl2-dev libsdl2-mixer-dev libcurl4-openssl-dev libpugixml-dev libstb-dev
-  fonts-dejavu-core python3
+  fonts-dejavu-core python3 python3-fonttools
   emscripten nodejs npm
   chromium xvfb xauth
 )

@@ -1,0 +1,142 @@
+// Starts the page: settings from config.json, the fonts, the module; then
+// the frame loop, the layout, the lifecycle and the offline worker.
+var roomBoot = (function () {
+  var canvas = null, last = null, started = false;
+  var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
+  var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+
+  function withString(s, fn) {
+    var b = new TextEncoder().encode(s);
+    var p = _malloc(b.length + 1);
+    HEAPU8.set(b, p);
+    try { return fn(p, b.length); } finally { _free(p); }
+  }
+
+  function loadConfig() {
+    return fetch('config.json', { cache: 'no-cache' }).then(function (r) {
+      if (!r.ok) throw new Error('not found (' + r.status + ')');
+      return r.text();
+    }).then(function (text) {
+      var cfg = JSON.parse(text);
+      if (!cfg || typeof cfg !== 'object' || Array.isArray(cfg)) throw new Error('not an object');
+      return cfg;
+    }).catch(function (e) {
+      console.log('config.json: ' + e.message + '; using the default settings');
+      return null;
+    });
+  }
+
+  function applyConfig(cfg) {
+    if (!cfg) return;
+    var refused = [];
+    Object.keys(cfg).forEach(function (key) {
+      var v = cfg[key];
+      var ok = (typeof v === 'string' || typeof v === 'number') &&
+               withString(key, function (kp, kl) {
+                 return withString(String(v), function (vp, vl) { return _room_setting(kp, kl, vp, vl); });
+               }) !== 0;
+      if (!ok) refused.push(key);
+    });
+    if (refused.length) console.log('config.json: ignored ' + refused.join(', ') + '; their defaults stay');
+  }
+
+  function loadFonts() {
+    if (!document.fonts || !document.fonts.load) return Promise.resolve();
+    var fonts = Promise.all(['16px "DejaVu Sans"', 'bold 16px "DejaVu Sans"'].map(function (f) {
+      return document.fonts.load(f);
+    }));
+    var timeout = new Promise(function (resolve) { setTimeout(resolve, FONT_WAIT_MS); });
+    return Promise.race([fonts, timeout]).catch(function () {});
+  }
+
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+
+  function layout() {
+    var w = Math.max(1, window.innerWidth), h = Math.max(1, window.innerHeight), dpr = pixelRatio();
+    canvas.width = Math.round(w * dpr);
+    canvas.height = Math.round(h * dpr);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    return [w, h, dpr];
+  }
+
+  function relayout() {
+    if (!started) return;
+    var s = layout();
+    _room_resize(s[0], s[1], s[2]);
+  }
+
+  function tick(ts) {
+    if (roomSystem.ended()) return;
+    var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
+    last = ts;
+    _room_tick(dt);
+    requestAnimationFrame(tick);
+  }
+
+  function setActive(on) {
+    if (!started || roomSystem.ended()) return;
+    _room_set_active(on ? 1 : 0);
+    roomAudio.setActive(on);
+    if (on) roomSystem.onVisible();
+  }
+
+  function watchLifecycle() {
+    document.addEventListener('visibilitychange', function () { setActive(document.visibilityState === 'visible'); });
+    window.addEventListener('pagehide', function () { setActive(false); });
+    window.addEventListener('pageshow', function (e) { if (e.persisted) setActive(true); });
+    window.addEventListener('resize', relayout);
+    if (screen.orientation) screen.orientation.addEventListener('change', relayout);
+  }
+
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').then(function () {
+      roomSystem.trace('service worker registered');
+    }, function (e) { console.log('service worker: ' + e.message); });
+  }
+
+  function start(cfg) {
+    applyConfig(cfg);
+    var seed = new Uint32Array(2);
+    if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(seed);
+    else { seed[0] = Date.now() >>> 0; seed[1] = (Date.now() / 4294967296) >>> 0; }
+    var s = layout();
+    started = true;
+    _room_start(seed[0], seed[1], s[0], s[1], s[2]);
+    document.body.classList.add('running');
+    roomSystem.trace('started');
+    requestAnimationFrame(tick);
+  }
+
+  return {
+    run: function () {
+      canvas = document.getElementById('stage');
+      roomDraw.attach(canvas);
+      roomInput.attach(canvas, document.getElementById('text-input'));
+      roomHistory.attach();
+      watchLifecycle();
+      registerWorker();
+      Promise.all([loadConfig(), loadFonts(), runtimeReady]).then(function (r) { start(r[0]); });
+    },
+  };
+})();
+
+// The page's handle for tests and benchmarks.
+window.roomHost = {
+  trace: roomSystem.traceLines,
+  stats: roomDraw.stats,
+  audio: function () { return roomAudio.debugState(); },
+  // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview'.
+  probe: function (what, url, timeoutMs, maxBytes) {
+    var kinds = { http: 0, xml: 1, image: 2, webview: 3 };
+    var b = new TextEncoder().encode(url);
+    var p = _malloc(b.length + 1);
+    HEAPU8.set(b, p);
+    _room_probe_service(kinds[what], p, b.length, timeoutMs || 5000, maxBytes || 1048576);
+    _free(p);
+  },
+};
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', roomBoot.run);
+else roomBoot.run();

@@ -1,0 +1,18 @@
+# Writes sw.js from its template: the list of every file of the site and a
+# version derived from their contents, so any change makes a new cache.
+file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "^screenshots/")
+list(SORT files)
+set(all "")
+set(list "'./'")
+foreach(f ${files})
+  file(SHA256 ${SITE_DIR}/${f} h)
+  string(APPEND all "${f}:${h}\n")
+  string(APPEND list ", '${f}'")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING ${version} 0 16 version)
+set(ROOM_VERSION ${version})
+set(ROOM_FILES ${list})
+configure_file(${TEMPLATE} ${SITE_DIR}/sw.js @ONLY)

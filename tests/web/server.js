@@ -1,0 +1,95 @@
+// A small static server for the browser tests and the benchmark: it serves
+// the built site, plus a few routes that stand for the outside world (a
+// probe, a feed, images within and over the caps, a body over the byte cap,
+// a server that never answers) on the same loopback port.
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.woff': 'font/woff', '.xml': 'application/xml', '.svg': 'image/svg+xml',
+};
+
+// A PNG header that claims more pixels than the game accepts.
+function oversizedPng() {
+  const b = Buffer.alloc(64);
+  Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(b, 0);
+  b.writeUInt32BE(13, 8);
+  b.write('IHDR', 12, 'latin1');
+  b.writeUInt32BE(4096, 16);
+  b.writeUInt32BE(4096, 20);
+  return b;
+}
+
+const FEED = '<?xml version="1.0"?><catalogue><category name="a"><data id="1" title="One"/></category>' +
+             '<category name="b"/><category name="c"/><category name="d"><![CDATA[text]]></category></catalogue>';
+
+function start(root, port, onReady) {
+  const state = { config: 'normal', gzip: false };
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    const send = (status, type, body) => {
+      res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', 'Access-Control-Allow-Origin': '*' });
+      res.end(body);
+    };
+    switch (url.pathname) {
+      case '/test/set':
+        state.config = url.searchParams.get('config') || 'normal';
+        return send(200, 'text/plain', 'ok');
+      case '/test/before.html':
+        return send(200, TYPES['.html'], '<!doctype html><title>before</title><p>before the game');
+      case '/amfphp/gateway.php':
+        return send(200, 'text/plain', 'gateway');
+      case '/test/feed.xml':
+        return send(200, TYPES['.xml'], FEED);
+      case '/test/broken.xml':
+        return send(200, TYPES['.xml'], '<catalogue><category></catalogue>');
+      case '/test/huge.png':
+        return send(200, 'image/png', oversizedPng());
+      case '/test/big': {
+        res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
+        const chunk = Buffer.alloc(64 * 1024, 120);
+        let sent = 0;
+        const more = () => {
+          while (sent < 64 && res.write(chunk)) sent++;
+          if (sent >= 64) res.end();
+          else res.once('drain', more);
+        };
+        return more();
+      }
+      case '/test/slow':
+        return;  // never answers
+      case '/config.json':
+        if (state.config === 'missing') return send(404, 'text/plain', 'not here');
+        if (state.config === 'malformed') return send(200, TYPES['.json'], '{ "urlPath": ');
+        break;
+    }
+    const rel = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(root, rel);
+    if (!file.startsWith(path.resolve(root)) || !fs.existsSync(file) || !fs.statSync(file).isFile())
+      return send(404, 'text/plain', 'not found');
+    const body = fs.readFileSync(file);
+    const type = TYPES[path.extname(file)] || 'application/octet-stream';
+    const accepts = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    if (accepts && !/png|woff/.test(type)) {
+      res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', 'Cache-Control': 'no-cache' });
+      return res.end(zlib.gzipSync(body, { level: 9 }));
+    }
+    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' });
+    res.end(body);
+  });
+  server.listen(port, '127.0.0.1', () => onReady(server, server.address().port));
+  return server;
+}
+
+module.exports = { start };
+
+if (require.main === module) {
+  const root = path.resolve(process.argv[2] || '.');
+  const port = Number(process.argv[3] || 0);
+  start(root, port, (s, p) => console.log(`serving ${root} at http://127.0.0.1:${p}/`));
+}
