@@ -83,3 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(Blend, OpaqueTargetAgreesWithTheGeneralFormula) {
+    // An opaque target is a transparent-capable one whose pixels all have alpha 255.
+    for (BlendMode mode : {BlendMode::Normal, BlendMode::Difference})
+        for (unsigned sa = 0; sa < 256; ++sa)
+            for (unsigned sc = 0; sc < 256; sc += 3)
+                for (unsigned dc = 0; dc < 256; dc += 5) {
+                    Argb src = rt::argb(sa, sc, 255 - sc, sc / 2), dst = rt::argb(255, dc, dc / 3, 255 - dc);
+                    ASSERT_EQ(rt::blendPixel(dst, src, mode, true), rt::blendPixel(dst, src, mode, false))
+                        << std::hex << dst << " " << src << " mode " << int(mode);
+                }
+}
+
+}  // namespace

@@ -166,31 +166,27 @@ void CoverageRasterizer::resolve(FillRule rule, CoverageMask& out) {
         for (int y = out.rowBegin_; y < out.rowEnd_; ++y)
             std::fill_n(out.cells_.begin() + std::ptrdiff_t(size_t(y) * size_t(width_)), width_, 0);
     }
-    out.rowBegin_ = out.rowEnd_ = 0;
     const size_t stride = size_t(width_) + 1;
-    int firstRow = -1, lastRow = -1;
     for (int y = dirtyBegin_; y < dirtyEnd_; ++y) {
         std::int32_t* d = deltas_.data() + size_t(y) * stride;
         std::uint8_t* cells = out.cells_.data() + size_t(y) * size_t(width_);
         std::int32_t winding = 0;
-        bool any = false;
-        for (int x = 0; x < width_; ++x) {
-            winding += d[x];
-            d[x] = 0;
-            bool in = rule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0;
-            cells[x] = in ? 1 : 0;
-            any = any || in;
+        if (rule == FillRule::EvenOdd) {
+            for (int x = 0; x < width_; ++x) {
+                winding += d[x];
+                cells[x] = std::uint8_t(winding & 1);
+            }
+        } else {
+            for (int x = 0; x < width_; ++x) {
+                winding += d[x];
+                cells[x] = std::uint8_t(winding != 0);
+            }
         }
-        d[width_] = 0;
-        if (any) {
-            if (firstRow < 0) firstRow = y;
-            lastRow = y;
-        }
+        std::fill_n(d, stride, 0);
     }
-    if (firstRow >= 0) {
-        out.rowBegin_ = firstRow;
-        out.rowEnd_ = lastRow + 1;
-    }
+    // Rows without crossings are empty; rows with them usually are not.
+    out.rowBegin_ = dirtyBegin_ < dirtyEnd_ ? dirtyBegin_ : 0;
+    out.rowEnd_ = dirtyBegin_ < dirtyEnd_ ? dirtyEnd_ : 0;
     dirtyBegin_ = height_;
     dirtyEnd_ = 0;
 }

@@ -51,12 +51,32 @@ Rect OffscreenBitmap::getColorBoundsRect(Argb mask, Argb color, bool findColor) 
 void OffscreenBitmap::paintCoverage(const CoverageMask& coverage, Argb color, BlendMode mode) {
     if (coverage.width() != width_ || coverage.height() != height_) return;
     if (alphaOf(color) == 0) return;  // blends to what is there in every mode
-    const bool opaque = !transparent_;
+    if (transparent_) {
+        for (int y = coverage.rowBegin(); y < coverage.rowEnd(); ++y) {
+            const std::uint8_t* cov = coverage.row(y);
+            Argb* row = pixels_.data() + size_t(y) * size_t(width_);
+            for (int x = 0; x < width_; ++x)
+                if (cov[x]) row[x] = blendPixel(row[x], color, mode, false);
+        }
+        return;
+    }
+    // Over an opaque pixel each channel's result depends only on that
+    // channel's old value: look it up instead of blending every pixel.
+    std::uint8_t red[256], green[256], blue[256];
+    for (unsigned c = 0; c < 256; ++c) {
+        Argb grey = blendPixel(argb(255, c, c, c), color, mode, true);
+        red[c] = std::uint8_t(redOf(grey));
+        green[c] = std::uint8_t(greenOf(grey));
+        blue[c] = std::uint8_t(blueOf(grey));
+    }
     for (int y = coverage.rowBegin(); y < coverage.rowEnd(); ++y) {
         const std::uint8_t* cov = coverage.row(y);
         Argb* row = pixels_.data() + size_t(y) * size_t(width_);
-        for (int x = 0; x < width_; ++x)
-            if (cov[x]) row[x] = blendPixel(row[x], color, mode, opaque);
+        for (int x = 0; x < width_; ++x) {
+            if (!cov[x]) continue;
+            Argb p = row[x];
+            row[x] = 0xFF000000u | (Argb(red[redOf(p)]) << 16) | (Argb(green[greenOf(p)]) << 8) | blue[blueOf(p)];
+        }
     }
 }
 
