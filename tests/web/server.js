@@ -41,7 +41,7 @@ function start(root, port, onReady) {
         state.config = url.searchParams.get('config') || 'normal';
         return send(200, 'text/plain', 'ok');
       case '/test/before.html':
-        return send(200, TYPES['.html'], '<!doctype html><title>before</title><p>before the game');
+        return send(200, TYPES['.html'], '<!doctype html><link rel="icon" href="data:,"><title>before</title><p>before the game');
       case '/amfphp/gateway.php':
         return send(200, 'text/plain', 'gateway');
       case '/test/feed.xml':
@@ -66,6 +66,8 @@ function start(root, port, onReady) {
       case '/config.json':
         if (state.config === 'missing') return send(404, 'text/plain', 'not here');
         if (state.config === 'malformed') return send(200, TYPES['.json'], '{ "urlPath": ');
+        if (state.config === 'custom')
+          return send(200, TYPES['.json'], JSON.stringify({ frameRate: 24, urlPath: 'ftp://nowhere/', httpMaxBytes: 4096 }));
         break;
     }
     const rel = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';

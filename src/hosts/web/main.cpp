@@ -87,6 +87,7 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
     std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
     host = new Host(std::move(settings), seed ? seed : 1, width, height);
     host->resize(width, height, pixelRatio);
+    Host::room_js_log_trace("frame rate " + std::to_string(int(std::lround(host->stage.frameRate()))));
     game::start(host->stage, host->platform);
     host->draw();
 }

@@ -126,6 +126,7 @@ var roomBoot = (function () {
 window.roomHost = {
   trace: roomSystem.traceLines,
   stats: roomDraw.stats,
+  input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview'.
   probe: function (what, url, timeoutMs, maxBytes) {

@@ -4,6 +4,8 @@ var roomInput = (function () {
   var KEY_BACK = 1, KEY_TAB = 2, KEY_BACKSPACE = 3, KEY_ENTER = 4, KEY_CHARACTER = 5;
   var DOWN = 0, MOVE = 1, UP = 2;
   var canvas = null, textInput = null;
+  var active = new Set();
+  var stats = { downs: 0, maxActive: 0 };
 
   function stagePoint(e) {
     var r = canvas.getBoundingClientRect();
@@ -16,6 +18,13 @@ var roomInput = (function () {
       roomAudio.unlock();
       if (kind === DOWN && canvas.setPointerCapture) {
         try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* pointer already gone */ }
+      }
+      if (kind === DOWN) {
+        active.add(e.pointerId);
+        stats.downs++;
+        stats.maxActive = Math.max(stats.maxActive, active.size);
+      } else if (kind === UP) {
+        active.delete(e.pointerId);
       }
       var p = stagePoint(e);
       _room_pointer(kind, e.pointerId, p[0], p[1]);
@@ -65,6 +74,7 @@ var roomInput = (function () {
 
   return {
     KEY_BACK: KEY_BACK,
+    stats: stats,
     attach: function (c, input) {
       canvas = c;
       textInput = input;

@@ -1,0 +1,224 @@
+// End-to-end tests of the web build in Debian's chromium, in a phone-sized
+// touch context: first frame, touch input, BACK by Escape and by history,
+// background and foreground, the page's services, settings, and a second
+// visit with the network cut.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { start } = require('./server');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
+const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync'];
+
+let failures = 0;
+function check(name, ok, detail) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} - ${name}${ok || detail === undefined ? '' : ': ' + detail}`);
+  if (!ok) failures++;
+}
+
+// Console errors and uncaught exceptions of a page, as text.
+function watchConsole(page) {
+  const seen = { errors: [], logs: [] };
+  page.on('console', (m) => {
+    if (m.type() === 'error') seen.errors.push(m.text());
+    else seen.logs.push(m.text());
+  });
+  page.on('pageerror', (e) => seen.errors.push('uncaught: ' + e.message));
+  page.on('response', (r) => { if (r.status() >= 400) seen.errors.push(`(${r.status()} for ${r.url()})`); });
+  return seen;
+}
+
+const traceHas = (page, line, count = 1) =>
+  page.waitForFunction(([l, n]) => window.roomHost && roomHost.trace.filter((t) => t === l).length >= n, [line, count],
+                       { timeout: 8000 }).then(() => true, () => false);
+const firstFrame = (page) =>
+  page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 15000 })
+      .then(() => true, () => false);
+
+// A small copy of the stage's pixels: how many colours it has and a hash of them.
+const signature = (page) => page.evaluate(() => {
+  const c = document.getElementById('stage');
+  const t = document.createElement('canvas');
+  t.width = 128;
+  t.height = 64;
+  const g = t.getContext('2d');
+  g.drawImage(c, 0, 0, t.width, t.height);
+  const d = g.getImageData(0, 0, t.width, t.height).data;
+  const colours = new Set();
+  let hash = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    hash = (Math.imul(hash, 31) + d[i] + d[i + 1] * 7 + d[i + 2] * 13) | 0;
+  }
+  return { colours: colours.size, hash };
+});
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+async function phoneSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + 'test/before.html');
+  // With ?trace the page also writes its trace to the console, which outlives a navigation.
+  await page.goto(base + '?trace');
+
+  check('first frame drawn', await firstFrame(page));
+  check('service worker registered', await traceHas(page, 'service worker registered'));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  check('frame rate from config.json', await traceHas(page, 'frame rate 30'));
+  await page.screenshot({ path: path.join(shots, 'first-frame.png') });
+  const before = await signature(page);
+  check('first frame is not blank', before.colours > 8, `${before.colours} colours`);
+  check('no sound before the first gesture', (await page.evaluate(() => roomHost.audio().running)) === false);
+
+  // Touch: a tap on the demo's button rolls the ball across.
+  await page.touchscreen.tap(400, 150);
+  check('a tap reaches the game', await traceHas(page, 'demo roller at a3'));
+  await page.waitForTimeout(200);
+  const after = await signature(page);
+  check('the frame changed after the tap', after.hash !== before.hash);
+  await page.screenshot({ path: path.join(shots, 'after-tap.png') });
+  check('the first gesture unlocks the audio', await traceHas(page, 'audio unlocked'));
+
+  const cdp = await context.newCDPSession(page);
+  await touch(cdp, 'touchStart', [{ x: 100, y: 300, id: 1 }, { x: 300, y: 300, id: 2 }]);
+  await touch(cdp, 'touchMove', [{ x: 60, y: 300, id: 1 }, { x: 360, y: 300, id: 2 }]);
+  await touch(cdp, 'touchEnd', []);
+  const input = await page.evaluate(() => roomHost.input);
+  check('two fingers arrive as two touch ids', input.maxActive >= 2, JSON.stringify(input));
+  const gestures = await page.evaluate(() => {
+    const c = document.getElementById('stage');
+    const style = getComputedStyle(c);
+    const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+    c.dispatchEvent(menu);
+    return { touchAction: style.touchAction, userSelect: style.userSelect || style.webkitUserSelect,
+             menuBlocked: menu.defaultPrevented, scale: visualViewport.scale, scrollY: window.scrollY };
+  });
+  check('the browser takes no gesture from the stage',
+        gestures.touchAction === 'none' && gestures.userSelect === 'none' && gestures.menuBlocked &&
+        gestures.scale === 1 && gestures.scrollY === 0, JSON.stringify(gestures));
+
+  // BACK consumed: an open web view is closed by Escape and by the back gesture.
+  const webViewOpen = () => page.evaluate(() => !!document.querySelector('iframe.webview'));
+  await page.evaluate((u) => roomHost.probe('webview', u), base + 'test/before.html');
+  const sandbox = await page.evaluate(() => document.querySelector('iframe.webview').getAttribute('sandbox'));
+  check('the web view opens sandboxed, without top navigation',
+        (await webViewOpen()) && !/top-navigation/.test(sandbox) && /allow-scripts/.test(sandbox), sandbox);
+  await page.keyboard.press('Escape');
+  check('Escape arrives as BACK and closes the web view',
+        (await traceHas(page, 'host BACK consumed')) && !(await webViewOpen()));
+  await page.evaluate((u) => roomHost.probe('webview', u), base + 'test/before.html');
+  await page.evaluate(() => history.back());
+  check('history back arrives as BACK and closes the web view',
+        (await traceHas(page, 'host BACK consumed', 2)) && !(await webViewOpen()));
+  await page.waitForTimeout(100);
+  check('a consumed BACK keeps the page in place',
+        page.url() === base + '?trace' && (await page.evaluate(() => history.state && history.state.room)) === 'guard');
+
+  // Background and foreground.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check('hiding the page arrives as background', await traceHas(page, 'host background'));
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  check('showing the page arrives as foreground', await traceHas(page, 'host foreground'));
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+  check('pagehide arrives as background', await traceHas(page, 'host background', 2));
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
+  check('pageshow from the cache arrives as foreground', await traceHas(page, 'host foreground', 2));
+  await page.evaluate(() => { delete document.visibilityState; });
+
+  // The page's services, end to end through the module.
+  const services = [
+    ['http', 'amfphp/gateway.php', {}, 'service http 200 bytes 7'],
+    ['xml', 'test/feed.xml', {}, 'service xml catalogue children 4'],
+    ['xml', 'test/broken.xml', {}, 'service xml invalid'],
+    ['image', 'icons/icon-192.png', {}, 'service image 192x192'],
+    ['image', 'test/huge.png', {}, 'service image refused'],
+    ['image', 'test/feed.xml', {}, 'service image refused'],
+    ['http', 'test/big', { maxBytes: 100000 }, 'service failed too large'],
+    ['http', 'test/slow', { timeoutMs: 300 }, 'service failed timeout'],
+    ['http', 'ftp://127.0.0.1/file', {}, 'service failed refused'],
+  ];
+  for (const [what, where, opts, expected] of services) {
+    const url = /^[a-z]+:/.test(where) ? where : base + where;
+    const n = await page.evaluate((l) => roomHost.trace.filter((t) => t === l).length, expected);
+    await page.evaluate(([w, u, o]) => roomHost.probe(w, u, o.timeoutMs, o.maxBytes), [what, url, opts]);
+    check(`${what} ${where} gives "${expected}"`, await traceHas(page, expected, n + 1));
+  }
+
+  // BACK not consumed: the browser's own back happens, by Escape and by the back gesture.
+  await page.keyboard.press('Escape');
+  await page.waitForURL(/before\.html$/, { timeout: 5000 }).catch(() => {});
+  check('Escape not consumed goes back in the browser',
+        seen.logs.includes('host BACK passed on') && /before\.html$/.test(page.url()), page.url());
+  await page.goto(base + '?trace');
+  await firstFrame(page);
+  await page.evaluate(() => history.back());
+  await page.waitForURL(/before\.html$/, { timeout: 5000 }).catch(() => {});
+  check('a back gesture not consumed goes back in the browser',
+        seen.logs.filter((l) => l === 'host BACK passed on').length === 2 && /before\.html$/.test(page.url()),
+        page.url());
+
+  // Second visit with the network cut: everything comes from the worker's cache.
+  await context.setOffline(true);
+  await page.goto(base);
+  check('a second visit offline draws the first frame', await firstFrame(page));
+  check('the offline page is served by the worker',
+        await page.evaluate(() => navigator.serviceWorker.controller !== null));
+  await page.touchscreen.tap(400, 150);
+  check('the offline page plays', await traceHas(page, 'demo roller at a3'));
+  await page.screenshot({ path: path.join(shots, 'offline.png') });
+  await context.setOffline(false);
+
+  check('no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
+
+// A fresh visitor whose config.json is missing, malformed or partly wrong.
+async function configSession(browser, base, mode, expectLine, expectFrameRate, allowedErrors) {
+  await fetch(base + 'test/set?config=' + mode);
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base);
+  const drawn = await firstFrame(page);
+  const lines = seen.logs.filter((l) => l.startsWith('config.json:'));
+  check(`config ${mode}: the game starts with one console line`,
+        drawn && lines.length === 1 && expectLine.test(lines[0]), JSON.stringify(lines));
+  check(`config ${mode}: frame rate ${expectFrameRate}`, await traceHas(page, 'frame rate ' + expectFrameRate));
+  const errors = seen.errors.filter((e) => !allowedErrors.test(e));
+  check(`config ${mode}: no other console errors`, errors.length === 0, errors.join(' | '));
+  await context.close();
+  await fetch(base + 'test/set?config=normal');
+}
+
+start(site, 0, async (server, port) => {
+  fs.mkdirSync(shots, { recursive: true });
+  const base = `http://127.0.0.1:${port}/`;
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS });
+  try {
+    await phoneSession(browser, base);
+    await configSession(browser, base, 'missing', /not found/, 30, /404/);
+    await configSession(browser, base, 'malformed', /JSON|Unexpected|token/i, 30, /^$/);
+    await configSession(browser, base, 'custom', /ignored urlPath/, 24, /^$/);
+  } catch (e) {
+    check('the tests ran to the end', false, e.stack);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
+  process.exit(failures ? 1 : 0);
+});

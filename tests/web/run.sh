@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the browser tests against the web build (build/web/site by default),
+# serving it on a loopback port; screenshots go to build/web/screenshots.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+site="${1:-$root/build/web/site}"
+if [ ! -d "$here/node_modules/playwright-core" ]; then
+  (cd "$here" && npm install --no-audit --no-fund --loglevel=error)
+fi
+if [ ! -f "$site/room.wasm" ]; then
+  echo "run.sh: no web build at $site (cmake --preset web && cmake --build --preset web)" >&2
+  exit 1
+fi
+node "$here/browser_test.js" "$site" "$root/build/web/screenshots"
