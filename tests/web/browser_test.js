@@ -87,6 +87,24 @@ async function phoneSession(browser, base) {
   await page.screenshot({ path: path.join(shots, 'after-tap.png') });
   check('the first gesture unlocks the audio', await traceHas(page, 'audio unlocked'));
 
+  // A glow and a cached raster are each rendered once, then reused while the ball rolls back.
+  await page.evaluate(() => { roomHost.probe('glow', 'rollbtn'); roomHost.probe('cache', 'backdrop'); });
+  check('glow and cache set', (await traceHas(page, 'service glow rollbtn')) &&
+        (await traceHas(page, 'service cache backdrop')));
+  await page.waitForFunction(() => roomHost.stats.glowRenders > 0 && roomHost.stats.rasterRenders > 0, null,
+                             { timeout: 3000 }).catch(() => {});
+  const drawnBefore = await page.evaluate(() => ({ ...roomHost.stats }));
+  await page.touchscreen.tap(400, 150);
+  const rolledBack = await traceHas(page, 'demo roller at a5');
+  const drawnAfter = await page.evaluate(() => ({ ...roomHost.stats }));
+  await page.screenshot({ path: path.join(shots, 'glow-and-cache.png') });
+  check('the glow is rendered once while other things move',
+        rolledBack && drawnBefore.glowRenders === 1 && drawnAfter.glowRenders === 1 &&
+        drawnAfter.frames > drawnBefore.frames + 5, JSON.stringify([drawnBefore, drawnAfter]));
+  check('a cached subtree is rendered once and then drawn as an image',
+        drawnAfter.rasterRenders === 1 && drawnAfter.rasterDraws >= drawnAfter.frames - drawnBefore.frames,
+        JSON.stringify(drawnAfter));
+
   const cdp = await context.newCDPSession(page);
   await touch(cdp, 'touchStart', [{ x: 100, y: 300, id: 1 }, { x: 300, y: 300, id: 2 }]);
   await touch(cdp, 'touchMove', [{ x: 60, y: 300, id: 1 }, { x: 360, y: 300, id: 2 }]);

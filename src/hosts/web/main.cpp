@@ -185,7 +185,9 @@ EMSCRIPTEN_KEEPALIVE void room_web_view_closed() {
 
 // Self-test of the page's services from the browser tests: 0 fetches a URL,
 // 1 fetches and parses it as XML, 2 fetches and decodes it as an image,
-// 3 opens it in the web view. Each outcome is one trace line.
+// 3 opens it in the web view; 4 gives the document's child of that name a
+// glow and 5 caches it as a bitmap, so the page's glow and raster paths can
+// be looked at. Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
     if (!host) return;
@@ -196,6 +198,24 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     web::WebPlatform* p = &host->platform;
     if (what == 3) {
         p->openWebView(req.url);
+        return;
+    }
+    if (what == 4 || what == 5) {
+        rt::DisplayObject* doc = host->stage.document();
+        rt::DisplayObject* target = doc ? doc->childByName(req.url) : nullptr;
+        if (!target) {
+            Host::room_js_log_trace("service no object " + req.url);
+            return;
+        }
+        if (what == 4) {
+            rt::GlowFilter glow;
+            glow.color = 0xFFE08A;
+            glow.blurX = glow.blurY = 12;
+            target->setGlow(glow);
+        } else {
+            target->setCacheAsBitmap(true);
+        }
+        Host::room_js_log_trace(std::string(what == 4 ? "service glow " : "service cache ") + req.url);
         return;
     }
     p->httpGet(req, [p, what](const rt::HttpResult& r) {

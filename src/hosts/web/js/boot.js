@@ -128,9 +128,10 @@ window.roomHost = {
   stats: roomDraw.stats,
   input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
-  // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview'.
+  // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview' with a URL;
+  // 'glow' or 'cache' with the name of one of the game's objects.
   probe: function (what, url, timeoutMs, maxBytes) {
-    var kinds = { http: 0, xml: 1, image: 2, webview: 3 };
+    var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5 };
     var b = new TextEncoder().encode(url);
     var p = _malloc(b.length + 1);
     HEAPU8.set(b, p);
