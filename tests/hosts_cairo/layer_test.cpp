@@ -96,6 +96,26 @@ TEST_F(GlowTest, FilterScaleWidensTheBlurInPixels) {
     EXPECT_NE(at(67, 50), kWhite);
 }
 
+TEST_F(GlowTest, GlowsAroundWhatNestedLayersAndImagesDraw) {
+    rt::GlowFilter g = blueGlow();
+    canvas.beginLayer(1, &g);
+    canvas.beginLayer(0.5, nullptr);
+    fillRect(10, 10, 10, 10, kBlack);
+    canvas.endLayer();
+    rt::Image img;
+    img.width = img.height = 10;
+    img.pixels.assign(100, kRed);
+    canvas.setTransform(rt::Matrix::translation(80, 80));
+    canvas.drawImage(img);
+    canvas.endLayer();
+    // Half-transparent black shows the glow behind it.
+    EXPECT_TRUE(near(at(15, 15), 0xFF00007F, 2));
+    EXPECT_GT(rt::blueOf(at(21, 15)), 200u) << "glow beside the inner layer";
+    EXPECT_TRUE(near(at(85, 85), kRed, 2));
+    EXPECT_GT(rt::blueOf(at(78, 85)), 200u) << "glow beside the image";
+    EXPECT_TRUE(near(at(50, 50), kWhite, 0));
+}
+
 TEST(BoxBlur, SpreadsAnImpulseEvenlyAndKeepsItsSum) {
     const int w = 21, h = 21;
     std::vector<float> plane(w * h, 0.0f);

@@ -109,6 +109,11 @@ void CairoCanvas::fillPath(const rt::Path& path, const rt::Paint& paint, rt::Fil
     cairo_pattern_t* p = createPattern(paint, alpha_);
     if (!p) return;
     setCairoPath(cr_, path);
+    if (!layers_.empty()) {
+        double x1, y1, x2, y2;
+        cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
+        markInk(x1, y1, x2, y2);
+    }
     cairo_set_source(cr_, p);
     cairo_set_fill_rule(cr_, toCairo(rule));
     cairo_fill(cr_);
@@ -120,6 +125,13 @@ void CairoCanvas::strokePath(const rt::Path& path, const rt::Paint& paint, const
     cairo_pattern_t* p = createPattern(paint, alpha_);
     if (!p) return;
     setCairoPath(cr_, path);
+    if (!layers_.empty()) {
+        double x1, y1, x2, y2;
+        cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
+        // Half the width each side; miter joins and square caps reach further.
+        double reach = style.width / 2 * (style.join == rt::LineJoin::Miter ? std::max(style.miterLimit, 1.5) : 1.5);
+        markInk(x1 - reach, y1 - reach, x2 + reach, y2 + reach);
+    }
     cairo_set_source(cr_, p);
     applyStrokeStyle(cr_, style);
     cairo_stroke(cr_);
@@ -151,6 +163,11 @@ void CairoCanvas::fillText(const std::string& utf8, double x, double y, const rt
     rt::Argb c = style.color;
     cairo_set_source_rgba(cr_, rt::redOf(c) / 255.0, rt::greenOf(c) / 255.0, rt::blueOf(c) / 255.0,
                           rt::alphaOf(c) / 255.0 * alpha_);
+    if (!layers_.empty()) {
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr_, text.c_str(), &ext);
+        markInk(x + ext.x_bearing, y + ext.y_bearing, x + ext.x_bearing + ext.width, y + ext.y_bearing + ext.height);
+    }
     cairo_new_path(cr_);
     cairo_move_to(cr_, x, y);
     cairo_show_text(cr_, text.c_str());
@@ -166,6 +183,7 @@ void CairoCanvas::drawImage(const rt::Image& image) {
     // Padding plus a clip to the image keeps scaled edges sharp instead of
     // fading them into the transparent outside.
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    if (!layers_.empty()) markInk(0, 0, image.width, image.height);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, 0, 0, image.width, image.height);
     cairo_save(cr_);
@@ -176,39 +194,68 @@ void CairoCanvas::drawImage(const rt::Image& image) {
 
 void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
     layers_.push_back({std::clamp(alpha, 0.0, 1.0), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt,
-                       alpha_, savedAlpha_.size()});
+                       alpha_, savedAlpha_.size(), rt::BoundsBuilder{}});
     cairo_push_group(cr_);
     alpha_ = 1;
 }
 
 void CairoCanvas::endLayer() {
     if (layers_.empty()) return;
-    Layer layer = layers_.back();
-    while (savedAlpha_.size() > layer.saveDepth) restore();
+    while (savedAlpha_.size() > layers_.back().saveDepth) restore();
+    Layer layer = std::move(layers_.back());
     layers_.pop_back();
     cairo_pattern_t* group = cairo_pop_group(cr_);
     alpha_ = layer.outerAlpha;
     const double alpha = layer.alpha * alpha_;
+    if (alpha <= 0 || layer.ink.empty()) {
+        cairo_pattern_destroy(group);
+        return;
+    }
+    // Antialiasing may spill a pixel past the geometry.
+    rt::Rect ink = layer.ink.rect();
+    ink = {ink.x - 1, ink.y - 1, ink.width + 2, ink.height + 2};
     cairo_surface_t* content = nullptr;
     bool glowable = layer.glow && cairo_pattern_get_surface(group, &content) == CAIRO_STATUS_SUCCESS &&
                     cairo_surface_get_type(content) == CAIRO_SURFACE_TYPE_IMAGE &&
                     cairo_image_surface_get_format(content) == CAIRO_FORMAT_ARGB32;
-    if (alpha > 0) {
-        if (glowable) {
-            // Both surfaces share the canvas's device space through their offsets.
-            cairo_surface_t* composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_);
-            cairo_save(cr_);
-            cairo_identity_matrix(cr_);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    if (glowable) {
+        cairo_surface_t* composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_, ink);
+        if (composite) {
+            // The composite's device offset puts it where its pixels belong.
+            double ox = 0, oy = 0;
+            cairo_surface_get_device_offset(composite, &ox, &oy);
+            markDeviceInk({-ox, -oy, double(cairo_image_surface_get_width(composite)),
+                           double(cairo_image_surface_get_height(composite))});
             cairo_set_source_surface(cr_, composite, 0, 0);
             cairo_paint_with_alpha(cr_, alpha);
-            cairo_restore(cr_);
             cairo_surface_destroy(composite);
-        } else {
-            cairo_set_source(cr_, group);
-            cairo_paint_with_alpha(cr_, alpha);
         }
+    } else {
+        markDeviceInk(ink);
+        cairo_rectangle(cr_, ink.x, ink.y, ink.width, ink.height);
+        cairo_clip(cr_);
+        cairo_set_source(cr_, group);
+        cairo_paint_with_alpha(cr_, alpha);
     }
+    cairo_restore(cr_);
     cairo_pattern_destroy(group);
+}
+
+void CairoCanvas::markInk(double x1, double y1, double x2, double y2) {
+    if (layers_.empty()) return;
+    rt::BoundsBuilder& ink = layers_.back().ink;
+    double xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr_, &xs[i], &ys[i]);
+        if (std::isfinite(xs[i]) && std::isfinite(ys[i])) ink.add(rt::Point{xs[i], ys[i]});
+    }
+}
+
+void CairoCanvas::markDeviceInk(const rt::Rect& box) {
+    if (layers_.empty() || box.isEmpty()) return;
+    layers_.back().ink.add(box);
 }
 
 bool CairoCanvas::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,

@@ -82,7 +82,11 @@ private:
         std::optional<rt::GlowFilter> glow;
         double outerAlpha;
         std::size_t saveDepth;
+        rt::BoundsBuilder ink;  // device box of everything drawn into the layer
     };
+    // Notes where drawing lands, so a layer composites (and glows) only that box.
+    void markInk(double x1, double y1, double x2, double y2);  // user space of the current transform
+    void markDeviceInk(const rt::Rect& box);
 
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;

@@ -17,10 +17,12 @@ void boxBlur(std::vector<float>& plane, int w, int h, int radiusX, int radiusY, 
 // Box radius in pixels for a blur amount given in stage units.
 int blurRadius(double blur, double scale);
 
-// A new premultiplied ARGB32 surface, the size and device offset of
-// `content` (an image surface), holding `content` over its glow.
-// `scaleX`/`scaleY` convert the filter's blur from stage units to pixels.
+// A new premultiplied ARGB32 surface holding `content` (an image surface)
+// over its glow, covering the part of `content` inside `inkBox` (device
+// coordinates) grown by the blur's reach; its device offset places it where
+// that part of `content` is. `scaleX`/`scaleY` convert the filter's blur from
+// stage units to pixels. nullptr when nothing in the box has any coverage.
 cairo_surface_t* createGlowComposite(cairo_surface_t* content, const rt::GlowFilter& glow, double scaleX,
-                                     double scaleY);
+                                     double scaleY, const rt::Rect& inkBox);
 
 }  // namespace hosts

@@ -88,7 +88,9 @@ bool RasterCache::draw(CairoCanvas& target, std::uint64_t key, std::uint64_t ver
     // Where the subtree is now: its device transform after the raster's inverse.
     cairo_t* cr = target.context();
     cairo_save(cr);
-    cairo_matrix_t blit = toCairo(device * e->localToRaster.inverted());
+    const rt::Matrix rasterToDevice = device * e->localToRaster.inverted();
+    target.markDeviceInk(rasterToDevice.mapRect({0, 0, double(e->canvas->width()), double(e->canvas->height())}));
+    cairo_matrix_t blit = toCairo(rasterToDevice);
     cairo_set_matrix(cr, &blit);
     cairo_surface_flush(e->canvas->surface());
     cairo_set_source_surface(cr, e->canvas->surface(), 0, 0);
