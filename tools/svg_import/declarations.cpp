@@ -225,7 +225,7 @@ std::vector<std::vector<rt::Keyframe>> resolveKeys(const rt::Keyframe& base, con
             if (all[i].frame <= sp.to) next = i + 1;
         }
         // The motion of the span's last frames may head for a key in a later span.
-        if (next < all.size() && keys.back().tweened && next > 0) keys.push_back(all[next]);
+        if (next < all.size() && keys.back().tweened && keys.back().frame < sp.to) keys.push_back(all[next]);
         out.push_back(keys);
     }
     return out;
