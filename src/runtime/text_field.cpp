@@ -1,8 +1,38 @@
 #include "text_field.h"
 
-#include <sstream>
+#include <vector>
 
 namespace rt {
+
+namespace {
+
+// The text's lines, split at '\n'; a final '\n' starts no further line.
+std::vector<std::string> splitLines(const std::string& s) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t end = s.find('\n', start);
+        if (end == std::string::npos) end = s.size();
+        out.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+// The words of a line, split at any run of white space.
+std::vector<std::string> splitWords(const std::string& s) {
+    std::vector<std::string> out;
+    const char* space = " \t\r\n\v\f";
+    std::size_t start = s.find_first_not_of(space);
+    while (start != std::string::npos) {
+        std::size_t end = s.find_first_of(space, start);
+        out.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : s.find_first_not_of(space, end);
+    }
+    return out;
+}
+
+}  // namespace
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -124,17 +154,13 @@ void TextField::drawSelf(Canvas& c) const {
     if (text_.empty()) return;
     // Explicit line breaks always split; word wrap fills the field's width.
     std::vector<std::string> lines;
-    std::stringstream in(text_);
-    std::string para;
-    while (std::getline(in, para)) {
+    for (const std::string& para : splitLines(text_)) {
         if (!wordWrap_ || c.measureText(para, style_) <= width_ - 4) {
             lines.push_back(para);
             continue;
         }
         std::string line;
-        std::stringstream words(para);
-        std::string w;
-        while (words >> w) {
+        for (const std::string& w : splitWords(para)) {
             std::string tryLine = line.empty() ? w : line + " " + w;
             if (!line.empty() && c.measureText(tryLine, style_) > width_ - 4) {
                 lines.push_back(line);
