@@ -1,5 +1,9 @@
 // HTTP on the virtual clock, XML, images and the video stand-in.
+#include <arpa/inet.h>
 #include <cairo.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -150,6 +154,37 @@ TEST_F(LimitedHttpTest, HostLimitsTightenEveryRequest) {
     get("http://example.test/big", r, 5000, 1 << 20);
     platform.pump(2000);
     EXPECT_EQ(r.last.error, "too large");
+}
+
+// A loopback port nobody listens on: bound, then closed again.
+int closedLoopbackPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
+TEST_F(HttpTest, RealNetworkFailuresAreTracedLikeVirtualOnes) {
+    int port = closedLoopbackPort();
+    ASSERT_GT(port, 0);
+    platform.useRealNetwork();
+    Recorded r;
+    std::string url = "http://127.0.0.1:" + std::to_string(port) + "/amfphp/gateway.php";
+    get(url, r, 2000);
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_TRUE(platform.settleRealNetwork(5000));
+    ASSERT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.last.ok);
+    EXPECT_EQ(r.last.error, "connection failed");
+    EXPECT_EQ(take(), (Lines{"http get " + url, "http fail " + url + " " + r.last.error}));
 }
 
 TEST_F(PlatformTest, XmlIsParsed) {
