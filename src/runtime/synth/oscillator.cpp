@@ -27,18 +27,26 @@ inline float sineAt(const float* table, std::uint32_t phase) {
     return table[i] + (table[i + 1] - table[i]) * f;
 }
 
-// Polynomial band-limited step: the correction that rounds off a jump of -2
-// at phase 0 over one sample either side, which keeps saws and squares from
-// folding their upper harmonics back down as harsh aliases.
+// Band-limited step: the correction that turns a jump of -2 at phase 0 into
+// the step response of a cubic B-spline kernel, two samples either side. It
+// keeps saws and squares from folding their upper harmonics back down as
+// harsh inharmonic tones. t is the phase, dt the phase step.
+//
+// S(x) is the kernel's integral for x in [-2, 0] samples; by symmetry the
+// residual after the jump is -S(-d), before it S(d).
+inline float splineStep(float x) {
+    if (x <= -1.0f) {
+        const float a = 2.0f + x;
+        return a * a * a * a * (1.0f / 24);
+    }
+    const float x2 = x * x;
+    return 1.0f / 24 + (2.75f + 4.0f * x - 2.0f * x2 * x - 0.75f * x2 * x2) * (1.0f / 6);
+}
+
 inline float polyBlep(float t, float dt) {
-    if (t < dt) {
-        const float x = t / dt;
-        return x + x - x * x - 1.0f;
-    }
-    if (t > 1.0f - dt) {
-        const float x = (t - 1.0f) / dt;
-        return x * x + x + x + 1.0f;
-    }
+    if (dt > 0.24f) dt = 0.24f;  // above a quarter of the rate the kernel narrows
+    if (t < 2.0f * dt) return -2.0f * splineStep(-t / dt);
+    if (t > 1.0f - 2.0f * dt) return 2.0f * splineStep((t - 1.0f) / dt);
     return 0.0f;
 }
 

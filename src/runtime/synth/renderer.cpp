@@ -129,13 +129,13 @@ void fade(std::vector<float>& buf, std::size_t n, bool out) {
     }
 }
 
-// Drops the near-silent end of a one-shot, keeping the fade-out length after
-// the last audible sample.
-void trimSilence(std::vector<float>& buf, std::size_t keep) {
+// Drops the near-silent end of a one-shot; the fade-out then covers the
+// last audible part, so even a sound cut off abruptly ends at zero.
+void trimSilence(std::vector<float>& buf) {
     constexpr float kSilent = 3.0e-4f;  // about -70 dBFS
     std::size_t last = buf.size();
     while (last > 0 && std::fabs(buf[last - 1]) < kSilent) --last;
-    buf.resize(std::min(buf.size(), last + keep));
+    buf.resize(last);
 }
 
 // Rotates a loop so it starts on an upward zero crossing within a few
@@ -217,7 +217,7 @@ std::vector<float> renderMix(const Recipe& r) {
         startOnZeroCrossing(mix, r.sampleRate);
     } else {
         const std::size_t fadeOut = std::size_t(r.fadeOut * r.sampleRate);
-        trimSilence(mix, fadeOut);
+        trimSilence(mix);
         fade(mix, std::size_t(r.fadeIn * r.sampleRate), false);
         fade(mix, fadeOut, true);
     }
