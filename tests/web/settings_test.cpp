@@ -40,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, WebSettingsSet,
                                            SetCase{"frameRate", "0", false},
                                            SetCase{"frameRate", "24fps", false},
                                            SetCase{"frameRate", "nan", false},
+                                           SetCase{"frameRate", "inf", false},
                                            SetCase{"httpMaxBytes", "4096", true},
-                                           SetCase{"httpMaxBytes", "1e12", false},
+                                           SetCase{"httpMaxBytes", "-5", false},
                                            SetCase{"probeTimeoutMs", "", false},
                                            SetCase{"unknownKey", "1", false}));
 
