@@ -1,0 +1,97 @@
+// The music loop, the cues and the volume panel.
+#include "shell_fixture.h"
+
+namespace {
+
+using shellfix::ShellTest;
+
+rt::TextField* label(ShellTest&, rt::DisplayObject* knob) {
+    return dynamic_cast<rt::TextField*>(knob->childByName("txt"));
+}
+
+TEST_F(ShellTest, CuesPlayOnceAtTheEffectVolumeAndUnknownNamesPlayNothing) {
+    startApp();
+    flow().svol = 0.25;
+    flow().playSound("collect");
+    EXPECT_EQ(countTrace("sound start collect volume=0.25 loop=0 handle=2"), 1u);
+    flow().playSound("no such cue");
+    EXPECT_EQ(flow().scm, 0);
+}
+
+TEST_F(ShellTest, KnobsStartInTheMiddleAndReachBothEnds) {
+    startApp();
+    auto* panel = flow().soundMc();
+    rt::DisplayObject* music = panel->findPath("track_mc.slider_mc");
+    EXPECT_DOUBLE_EQ(flow().soundVolume, 0.5);
+    EXPECT_EQ(label(*this, music)->text(), "50");
+    flow().muteFun();
+    EXPECT_TRUE(flow().Pause);
+    EXPECT_TRUE(flow().gameDisable);
+    EXPECT_TRUE(panel->visible());
+    // Drag the music knob far past its left end, then far past its right end.
+    rt::Point start = music->localToGlobal({10, 10});
+    stage->pointerDown(1, start);
+    stage->pointerMove(1, {start.x - 500, start.y + 40});
+    stage->advanceFrames(1);
+    EXPECT_DOUBLE_EQ(music->x(), 0);
+    EXPECT_DOUBLE_EQ(music->y(), 0) << "held at the track's top edge";
+    EXPECT_DOUBLE_EQ(flow().soundVolume, 0);
+    EXPECT_EQ(label(*this, music)->text(), "0");
+    stage->pointerMove(1, {start.x + 500, start.y});
+    stage->advanceFrames(1);
+    EXPECT_DOUBLE_EQ(flow().soundVolume, 1);
+    EXPECT_EQ(label(*this, music)->text(), "100");
+    stage->pointerUp(1, {start.x + 500, start.y});
+    stage->pointerMove(1, {start.x, start.y});
+    stage->advanceFrames(2);
+    EXPECT_DOUBLE_EQ(flow().soundVolume, 1) << "the release ended the drag";
+    // The music playback follows at once.
+    EXPECT_DOUBLE_EQ(platform->sounds().at(flow().sc).volume, 1);
+    tap("gameAll.soundMc.cls");
+    EXPECT_FALSE(panel->visible());
+    EXPECT_FALSE(flow().Pause);
+}
+
+TEST(VolumeMapping, PercentRoundsHalvesUp) {
+    struct Row {
+        double knob, travel;
+        int percent;
+    };
+    const Row rows[] = {{0, 180, 0}, {180, 180, 100}, {90, 180, 50}, {0.9, 180, 1}, {0.8, 180, 0}, {300, 180, 100}};
+    for (const Row& r : rows)
+        EXPECT_EQ(game::VolumePanel::percentOf(game::VolumePanel::volumeAt(r.knob, r.travel)), r.percent)
+            << r.knob;
+    EXPECT_EQ(game::VolumePanel::percentOf(0.125), 13);
+    EXPECT_EQ(game::VolumePanel::percentOf(0.005), 1);
+}
+
+TEST_F(ShellTest, TheEffectKnobChangesTheLatestCueAndLaterOnes) {
+    startApp();
+    flow().playSound("door");
+    rt::SoundHandle first = flow().scm;
+    flow().playSound("key");
+    rt::SoundHandle latest = flow().scm;
+    flow().soundMc()->setKnob("sound_mc", 0.2);
+    EXPECT_DOUBLE_EQ(platform->sounds().at(latest).volume, 0.2);
+    EXPECT_DOUBLE_EQ(platform->sounds().at(first).volume, 0.5) << "earlier cues keep their volume";
+    flow().playSound("fix");
+    EXPECT_DOUBLE_EQ(platform->sounds().at(flow().scm).volume, 0.2);
+}
+
+TEST_F(ShellTest, ExactlyOneMusicLoopAfterContinuingAndClosingPanels) {
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    flow().muteFun();
+    back();  // the dialog over the open panel
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(musicLoops(), 0);
+    tap("gameAll.exitBg.conBtn");
+    EXPECT_TRUE(flow().Pause) << "the panel still holds the pause";
+    EXPECT_EQ(musicLoops(), 1);
+    tap("gameAll.soundMc.cls");
+    flow().pauseSoundPlay();
+    EXPECT_EQ(musicLoops(), 1) << "starting the loop again replaces it";
+}
+
+}  // namespace
