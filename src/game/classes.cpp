@@ -1,5 +1,6 @@
 #include "classes.h"
 
+#include "art/sounds/sounds.h"
 #include "game/play/game_screen.h"
 #include "game/services.h"
 #include "game/shell/app_root.h"
@@ -13,6 +14,11 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("ScreenFlow", [] { return std::make_shared<ScreenFlow>(); });
     library.registerClass("VolumePanel", [] { return std::make_shared<VolumePanel>(); });
     library.registerClass("GameScreen", [] { return std::make_shared<GameScreen>(); });
+}
+
+void registerGameSounds(rt::Platform& platform) {
+    for (const std::string& name : art::soundNames())
+        platform.registerSound(name, std::make_shared<rt::PcmSound>(art::renderSound(name)));
 }
 
 void startApp(rt::Stage& stage, rt::Platform& platform) {
