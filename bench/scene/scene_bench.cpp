@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kWidth = 800, kHeight = 480;
-constexpr int kBackShapes = 240;   // the room behind the movers
-constexpr int kFrontShapes = 80;   // small furniture in front of them
+constexpr int kBackShapes = 240;  // the room behind the movers
+constexpr int kFrontShapes = 80;  // small furniture in front of them
 constexpr int kMovers = 36;
 constexpr int kMoverFrames = 48;
 
@@ -44,8 +44,12 @@ std::shared_ptr<rt::ShapeData> staticShape(Lcg& rng, int i, const rt::Rect& area
     double w = rng.range(size / 4, size), h = rng.range(size / 4, size * 0.75);
     double x = rng.range(area.x, area.right() - w), y = rng.range(area.y, area.bottom() - h);
     switch (i % 3) {
-        case 0: l.path.roundRect(x, y, w, h, 8, 8); break;
-        case 1: l.path.ellipse(x + w / 2, y + h / 2, w / 2, h / 2); break;
+        case 0:
+            l.path.roundRect(x, y, w, h, 8, 8);
+            break;
+        case 1:
+            l.path.ellipse(x + w / 2, y + h / 2, w / 2, h / 2);
+            break;
         default:
             l.path.moveTo(x, y + h).cubicTo(x + w * 0.2, y - h * 0.3, x + w * 0.8, y - h * 0.3, x + w, y + h).close();
             break;
@@ -199,8 +203,8 @@ int main(int argc, char** argv) {
     if (frames <= 0) frames = 300;
     rt::SymbolLibrary lib;
     defineSymbols(lib);
-    std::printf("scene: %d static shapes in 2 layers, %d moving clips, %dx%d, %d frames\n", kBackShapes + kFrontShapes, kMovers,
-                kWidth, kHeight, frames);
+    std::printf("scene: %d static shapes in 2 layers, %d moving clips, %dx%d, %d frames\n", kBackShapes + kFrontShapes,
+                kMovers, kWidth, kHeight, frames);
     Timing direct = run(lib, false, frames);
     Timing cached = run(lib, true, frames);
     auto line = [frames](const char* name, const Timing& t) {

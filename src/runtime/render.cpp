@@ -71,9 +71,8 @@ bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device,
         local = {local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
     }
     canvas.setTransform(device);
-    return canvas.drawCached(o.uid(), o.subtreeVersion(), local, [&o, &global](Canvas& target, const Matrix& m) {
-        drawContent(target, o, m, global);
-    });
+    return canvas.drawCached(o.uid(), o.subtreeVersion(), local,
+                             [&o, &global](Canvas& target, const Matrix& m) { drawContent(target, o, m, global); });
 }
 
 void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal) {

@@ -21,9 +21,9 @@ inline std::string hex(rt::Argb c) {
 // Whether every channel is within `tolerance` of the expected colour.
 inline ::testing::AssertionResult near(rt::Argb actual, rt::Argb expected, int tolerance = 3) {
     auto diff = [](unsigned a, unsigned b) { return std::abs(int(a) - int(b)); };
-    int worst = std::max({diff(rt::alphaOf(actual), rt::alphaOf(expected)), diff(rt::redOf(actual), rt::redOf(expected)),
-                          diff(rt::greenOf(actual), rt::greenOf(expected)),
-                          diff(rt::blueOf(actual), rt::blueOf(expected))});
+    int worst =
+        std::max({diff(rt::alphaOf(actual), rt::alphaOf(expected)), diff(rt::redOf(actual), rt::redOf(expected)),
+                  diff(rt::greenOf(actual), rt::greenOf(expected)), diff(rt::blueOf(actual), rt::blueOf(expected))});
     if (worst <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel " << hex(actual) << ", expected " << hex(expected) << " within "
                                          << tolerance;

@@ -1,4 +1,5 @@
 // Fills, strokes, transforms, gradients, clips and alpha of the Cairo canvas.
+#include <cmath>
 #include <memory>
 
 #include "canvas_fixture.h"
@@ -64,14 +65,15 @@ TEST_P(GradientTest, EndsAndMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paints, GradientTest,
-    ::testing::Values(
-        GradientCase{"plain", linear(10, 90), kRed, 0xFF800080, kBlue},
-        // The same ramp given in a unit space and placed by the gradient's transform.
-        GradientCase{"transformed", linear(0, 1, rt::Matrix::translation(10, 0) * rt::Matrix::scaling(80, 1)), kRed,
-                     0xFF800080, kBlue},
-        // Reversed by a mirroring transform.
-        GradientCase{"mirrored", linear(10, 90, rt::Matrix::translation(100, 0) * rt::Matrix::scaling(-1, 1)), kBlue,
-                     0xFF800080, kRed}),
+    ::testing::Values(GradientCase{"plain", linear(10, 90), kRed, 0xFF800080, kBlue},
+                      // The same ramp given in a unit space and placed by the gradient's transform.
+                      GradientCase{"transformed",
+                                   linear(0, 1, rt::Matrix::translation(10, 0) * rt::Matrix::scaling(80, 1)), kRed,
+                                   0xFF800080, kBlue},
+                      // Reversed by a mirroring transform.
+                      GradientCase{"mirrored",
+                                   linear(10, 90, rt::Matrix::translation(100, 0) * rt::Matrix::scaling(-1, 1)), kBlue,
+                                   0xFF800080, kRed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanvasTest, RadialGradientRunsFromCentreToRadius) {
@@ -136,6 +138,16 @@ TEST_F(CanvasTest, AlphaOfThePaintAndGlobalAlphaCombine) {
     canvas.setGlobalAlpha(0.5);
     fillRect(0, 0, 10, 10, 0x80000000);  // half-transparent black at half alpha: a quarter
     EXPECT_TRUE(near(at(5, 5), 0xFFBFBFBF, 2));
+}
+
+TEST_F(CanvasTest, AlphaThatIsNotANumberDrawsNothingUntilRestore) {
+    canvas.save();
+    canvas.setGlobalAlpha(std::nan(""));
+    fillRect(0, 0, 10, 10, kBlack);
+    canvas.restore();
+    fillRect(10, 0, 10, 10, kBlack);
+    EXPECT_TRUE(near(at(5, 5), kWhite, 0));
+    EXPECT_TRUE(near(at(15, 5), kBlack, 0));
 }
 
 TEST_F(CanvasTest, UnbalancedRestoreIsIgnored) {

@@ -1,5 +1,7 @@
 // Whole stages on the Cairo canvas: scaling, PNG snapshots and the raster
 // cache of cacheAsBitmap subtrees.
+#include "runtime/stage.h"
+
 #include <cairo.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include "canvas_fixture.h"
 #include "hosts/cairo/stage_render.h"
 #include "runtime/render.h"
-#include "runtime/stage.h"
 
 namespace cairo_test {
 namespace {
@@ -45,9 +46,9 @@ protected:
 TEST_F(StageTest, RenderStretchesTheStageOverTheCanvas) {
     hosts::CairoCanvas canvas(400, 200);  // twice the stage
     hosts::renderStage(stage, canvas);
-    EXPECT_TRUE(near(canvas.pixel(30, 30), kRed, 0));      // stage (15,15)
-    EXPECT_TRUE(near(canvas.pixel(110, 30), kBlue, 0));    // stage (55,15)
-    EXPECT_TRUE(near(canvas.pixel(10, 10), kWhite, 0));    // the background
+    EXPECT_TRUE(near(canvas.pixel(30, 30), kRed, 0));    // stage (15,15)
+    EXPECT_TRUE(near(canvas.pixel(110, 30), kBlue, 0));  // stage (55,15)
+    EXPECT_TRUE(near(canvas.pixel(10, 10), kWhite, 0));  // the background
     EXPECT_TRUE(near(canvas.pixel(300, 150), kWhite, 0));
 }
 

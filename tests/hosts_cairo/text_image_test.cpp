@@ -120,7 +120,7 @@ TEST_F(CanvasTest, ImageTakesTheGlobalAlphaAndIsDrawnAgainFromItsCache) {
     canvas.setTransform(rt::Matrix::scaling(10, 10));
     canvas.setGlobalAlpha(0.5);
     canvas.drawImage(img);
-    canvas.drawImage(img);  // second draw, same id: drawn from the cached surface
+    canvas.drawImage(img);                       // second draw, same id: drawn from the cached surface
     EXPECT_TRUE(near(at(3, 3), 0xFFFF4040, 3));  // two half-alpha coats of red
 }
 

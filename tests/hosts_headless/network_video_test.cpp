@@ -68,7 +68,8 @@ TEST_F(HttpTest, ResponderAnswersAreTracedWithStatusAndSize) {
     EXPECT_TRUE(r.last.ok);
     EXPECT_EQ(r.last.status, 404);
     EXPECT_EQ(r.last.body, "missing");
-    EXPECT_EQ(take(), (Lines{"http get http://example.test/feed", "http done http://example.test/feed status=404 bytes=7"}));
+    EXPECT_EQ(take(),
+              (Lines{"http get http://example.test/feed", "http done http://example.test/feed status=404 bytes=7"}));
 }
 
 TEST_F(HttpTest, HangingRequestTimesOutOnTheVirtualClock) {

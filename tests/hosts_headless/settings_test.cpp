@@ -38,7 +38,7 @@ TEST(Settings, FileOverridesDefaultsAndKeepsHostKeys) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(s.get("catalogueHost", ""), "http://example.test:9000");
     EXPECT_EQ(s.number("frameRate", 0), 24);
-    EXPECT_EQ(s.get("windowScale", ""), "2");  // unknown to the defaults, kept for the host
+    EXPECT_EQ(s.get("windowScale", ""), "2");                             // unknown to the defaults, kept for the host
     EXPECT_EQ(s.get("moreAppsUrl", ""), "http://example.test/page#top");  // '#' inside a value is not a comment
     EXPECT_EQ(s.get("walkthroughVideoId", "x"), "");
     EXPECT_EQ(s.get("urlPath", ""), "http://127.0.0.1:8765/amfphp/gateway.php");  // untouched default

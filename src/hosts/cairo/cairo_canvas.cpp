@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kDefaultFont = "DejaVu Sans";
 
+// Alpha in [0, 1]; NaN draws nothing.
+double unitAlpha(double a) { return a >= 0 ? std::min(a, 1.0) : 0.0; }
+
 cairo_surface_t* createSurface(int width, int height) {
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, width), std::max(0, height));
 }
@@ -102,7 +105,7 @@ void CairoCanvas::setTransform(const rt::Matrix& m) {
     cairo_set_matrix(cr_, &cm);
 }
 
-void CairoCanvas::setGlobalAlpha(double alpha) { alpha_ *= std::clamp(alpha, 0.0, 1.0); }
+void CairoCanvas::setGlobalAlpha(double alpha) { alpha_ *= unitAlpha(alpha); }
 
 void CairoCanvas::fillPath(const rt::Path& path, const rt::Paint& paint, rt::FillRule rule) {
     if (alpha_ <= 0 || path.empty()) return;
@@ -193,8 +196,8 @@ void CairoCanvas::drawImage(const rt::Image& image) {
 }
 
 void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
-    layers_.push_back({std::clamp(alpha, 0.0, 1.0), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt,
-                       alpha_, savedAlpha_.size(), rt::BoundsBuilder{}});
+    layers_.push_back({unitAlpha(alpha), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt, alpha_,
+                       savedAlpha_.size(), rt::BoundsBuilder{}});
     cairo_push_group(cr_);
     alpha_ = 1;
 }
@@ -299,8 +302,8 @@ rt::Argb CairoCanvas::pixel(int x, int y) const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     if (!data) return 0;
-    auto p = *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface_)) +
-                                                     std::size_t(x) * 4);
+    auto p = *reinterpret_cast<const std::uint32_t*>(
+        data + std::size_t(y) * std::size_t(cairo_image_surface_get_stride(surface_)) + std::size_t(x) * 4);
     unsigned a = p >> 24;
     if (a == 0) return 0;
     auto straight = [a](unsigned c) { return std::min(255u, (c * 255 + a / 2) / a); };

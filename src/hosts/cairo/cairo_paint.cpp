@@ -1,5 +1,7 @@
 #include "cairo_paint.h"
 
+#include <cstddef>
+
 namespace hosts {
 
 cairo_matrix_t toCairo(const rt::Matrix& m) {
@@ -52,8 +54,8 @@ void setCairoPath(cairo_t* cr, const rt::Path& path) {
 namespace {
 
 void addStop(cairo_pattern_t* p, double offset, rt::Argb c, double alpha) {
-    cairo_pattern_add_color_stop_rgba(p, offset, rt::redOf(c) / 255.0, rt::greenOf(c) / 255.0,
-                                      rt::blueOf(c) / 255.0, rt::alphaOf(c) / 255.0 * alpha);
+    cairo_pattern_add_color_stop_rgba(p, offset, rt::redOf(c) / 255.0, rt::greenOf(c) / 255.0, rt::blueOf(c) / 255.0,
+                                      rt::alphaOf(c) / 255.0 * alpha);
 }
 
 cairo_pattern_t* solidPattern(rt::Argb c, double alpha) {
@@ -82,17 +84,12 @@ cairo_pattern_t* createPattern(const rt::Paint& paint, double alpha) {
 }
 
 void applyStrokeStyle(cairo_t* cr, const rt::StrokeStyle& style) {
+    // In the order of rt::LineJoin and rt::LineCap.
+    static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
+    static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
     cairo_set_line_width(cr, style.width);
-    switch (style.join) {
-        case rt::LineJoin::Miter: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-        case rt::LineJoin::Round: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
-        case rt::LineJoin::Bevel: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-    }
-    switch (style.cap) {
-        case rt::LineCap::Butt: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-        case rt::LineCap::Round: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
-        case rt::LineCap::Square: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
-    }
+    cairo_set_line_join(cr, kJoins[std::size_t(style.join) % 3]);
+    cairo_set_line_cap(cr, kCaps[std::size_t(style.cap) % 3]);
     cairo_set_miter_limit(cr, style.miterLimit);
 }
 

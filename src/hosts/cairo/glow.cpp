@@ -62,8 +62,8 @@ int blurRadius(double blur, double scale) {
     return int(std::lround(std::min(r, 256.0)));
 }
 
-cairo_surface_t* createGlowComposite(cairo_surface_t* content, const rt::GlowFilter& glow, double scaleX,
-                                     double scaleY, const rt::Rect& inkBox) {
+cairo_surface_t* createGlowComposite(cairo_surface_t* content, const rt::GlowFilter& glow, double scaleX, double scaleY,
+                                     const rt::Rect& inkBox) {
     cairo_surface_flush(content);
     const int w = cairo_image_surface_get_width(content), h = cairo_image_surface_get_height(content);
     const int stride = cairo_image_surface_get_stride(content);

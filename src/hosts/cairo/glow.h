@@ -22,7 +22,7 @@ int blurRadius(double blur, double scale);
 // coordinates) grown by the blur's reach; its device offset places it where
 // that part of `content` is. `scaleX`/`scaleY` convert the filter's blur from
 // stage units to pixels. nullptr when nothing in the box has any coverage.
-cairo_surface_t* createGlowComposite(cairo_surface_t* content, const rt::GlowFilter& glow, double scaleX,
-                                     double scaleY, const rt::Rect& inkBox);
+cairo_surface_t* createGlowComposite(cairo_surface_t* content, const rt::GlowFilter& glow, double scaleX, double scaleY,
+                                     const rt::Rect& inkBox);
 
 }  // namespace hosts

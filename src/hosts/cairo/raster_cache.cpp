@@ -9,9 +9,9 @@ namespace hosts {
 
 namespace {
 
-constexpr int kPadPixels = 2;                       // room for antialiased edges
-constexpr int kMaxSide = 8192;                      // Cairo's own limit is 32767
-constexpr std::size_t kMaxPixels = 4096 * 4096;     // per raster
+constexpr int kPadPixels = 2;                    // room for antialiased edges
+constexpr int kMaxSide = 8192;                   // Cairo's own limit is 32767
+constexpr std::size_t kMaxPixels = 4096 * 4096;  // per raster
 constexpr std::size_t kBudgetBytes = std::size_t(128) << 20;
 constexpr std::uint64_t kMaxIdleFrames = 60;
 
@@ -25,8 +25,8 @@ bool sameLinearPart(const rt::Matrix& m, const rt::Matrix& n) {
 
 struct RasterCache::Entry {
     std::uint64_t version = 0;
-    rt::Matrix drawnWith;       // device transform at the last render
-    rt::Matrix localToRaster;   // subtree coordinates to raster pixels
+    rt::Matrix drawnWith;      // device transform at the last render
+    rt::Matrix localToRaster;  // subtree coordinates to raster pixels
     double filterScaleX = 1, filterScaleY = 1;
     std::unique_ptr<CairoCanvas> canvas;
     std::uint64_t lastFrame = 0;

@@ -156,8 +156,8 @@ void HeadlessPlatform::closeWebView() {
     webViewUrl_.clear();
 }
 
-std::unique_ptr<rt::VideoPlayer> HeadlessPlatform::createVideoPlayer(
-    const std::string& videoId, std::function<void(rt::VideoEvent, int)> onEvent) {
+std::unique_ptr<rt::VideoPlayer> HeadlessPlatform::createVideoPlayer(const std::string& videoId,
+                                                                     std::function<void(rt::VideoEvent, int)> onEvent) {
     return video_.create(videoId, std::move(onEvent));
 }
 
