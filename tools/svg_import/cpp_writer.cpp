@@ -25,6 +25,17 @@ std::string num(double v) {
     return s + "f";
 }
 
+// The shortest text that reads back as the same double.
+std::string exact(double v) {
+    if (v == 0) return "0";
+    char buf[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
 std::string hex(std::uint32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08Xu", v);
@@ -126,8 +137,8 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
                 for (const rt::Keyframe& k : p.keys) {
                     int flags = (k.visible ? 1 : 0) | (k.tweened ? 2 : 0);
                     keys.add("{" + std::to_string(k.frame) + ", " + std::to_string(int(k.ease)) + ", " +
-                             std::to_string(flags) + ", " + num(k.x) + ", " + num(k.y) + ", " + num(k.scaleX) + ", " +
-                             num(k.scaleY) + ", " + num(k.rotation) + ", " + num(k.alpha) + "}");
+                             std::to_string(flags) + ", " + exact(k.x) + ", " + exact(k.y) + ", " + exact(k.scaleX) +
+                             ", " + exact(k.scaleY) + ", " + exact(k.rotation) + ", " + exact(k.alpha) + "}");
                 }
                 placements.add("{" + quoted(p.instanceName) + ", " + quoted(p.symbol) + ", " +
                                std::to_string(p.from) + ", " + std::to_string(p.to) + ", " + std::to_string(firstKey) +

@@ -12,9 +12,9 @@ using layers::at;
 // "Arrowsnd": a soft swish of air, a band of noise sweeping up and back,
 // over a faint low whoomp.
 Recipe arrow() {
-    Layer swish = layers::noise(FilterType::BandPass, Curve({{0.0, 600}, {0.09, 2600}, {0.24, 1200}}, true), 1.1,
-                                Adsr{0.06, 0.12, 0.0, 0.06});
-    Layer air = layers::noise(FilterType::HighPass, Curve::flat(4500), 0.7, Adsr{0.05, 0.08, 0.0, 0.05}, 0.25);
+    Layer swish = layers::noise(FilterType::BandPass, Curve({{0.0, 600}, {0.1, 2600}, {0.3, 1200}}, true), 1.1,
+                                Adsr{0.07, 0.22, 0.0, 0.08});
+    Layer air = layers::noise(FilterType::HighPass, Curve::flat(4500), 0.7, Adsr{0.06, 0.12, 0.0, 0.06}, 0.25);
     Layer whoomp = layers::tone(Wave::Sine, 170, percussive(0.1, 0.02), 0.35);
     whoomp.pitch = Curve{{0.0, 0.0}, {0.12, -7.0}};
     Recipe r;

@@ -121,7 +121,7 @@ Recipe move() {
 Recipe key() {
     // A small struck piece of metal: a click and inharmonic, fast-dying partials.
     Layer tickClick = layers::noise(FilterType::BandPass, Curve::flat(5200), 1.5, percussive(0.004, 0.0003));
-    Layer tickA = layers::partial(1.0, percussive(0.05, 0.0005), 0.35);
+    Layer tickA = layers::partial(1.0, percussive(0.05, 0.0005), 0.5);
     Layer tickB = layers::partial(1.49, percussive(0.035, 0.0005), 0.25);
     Layer tickC = layers::partial(2.07, percussive(0.025, 0.0005), 0.18);
     Layer boltThump = layers::tone(Wave::Sine, 170, percussive(0.05, 0.001), 0.7);
@@ -136,7 +136,7 @@ Recipe key() {
     r.instruments = {layers::instrument({tickClick, tickA, tickB, tickC}),
                      layers::instrument({tickClick, tickA, tickB, boltThump, boltClick}),
                      layers::instrument({scrape})};
-    r.notes = {at(0.0, kScrape, 0.4), at(0.14, kTick, 0.01, 0.6, 102), at(0.29, kTick, 0.01, 0.7, 100),
+    r.notes = {at(0.0, kScrape, 0.4), at(0.14, kTick, 0.01, 0.85, 102), at(0.29, kTick, 0.01, 0.9, 100),
                at(0.46, kBolt, 0.01, 1.0, 90)};
     r.peakDb = -4;
     r.seed = 0x4E7;

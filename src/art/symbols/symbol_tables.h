@@ -40,11 +40,12 @@ struct Layer {
 
 enum KeyFlags : std::uint8_t { kVisible = 1, kTweened = 2 };
 
+// Keys are few and game code reads positions back, so they keep full precision.
 struct Key {
     std::uint16_t frame;
     std::uint8_t ease;  // rt::Ease
     std::uint8_t flags;
-    float x, y, scaleX, scaleY, rotation, alpha;
+    double x, y, scaleX, scaleY, rotation, alpha;
 };
 
 struct Placement {
