@@ -13,6 +13,7 @@
 
 #include "field_watcher.h"
 #include "game/entry.h"
+#include "hosts/cairo/font_caches.h"
 #include "hosts/cairo/stage_render.h"
 #include "hosts/common/settings.h"
 #include "hosts/headless/headless_platform.h"
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
     if (stage->document()) watcher.baseline(*stage->document());
 
     runner::ScriptRunner run(*stage, hooks, std::cout);
-    if (!run.run(commands, error)) {
-        std::cout.flush();
-        std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
-        return 1;
-    }
-    return 0;
+    bool ok = run.run(commands, error);
+    std::cout.flush();
+    if (!ok) std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
+    // Fonts stay cached for the whole process otherwise, which leak checkers report.
+    stage.reset();
+    hosts::releaseFontCaches();
+    return ok ? 0 : 1;
 }
