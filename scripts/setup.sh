@@ -9,7 +9,7 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev
   libcairo2-dev libsdl2-dev libsdl2-mixer-dev libcurl4-openssl-dev libpugixml-dev libstb-dev
   fonts-dejavu-core python3 python3-fonttools
-  emscripten nodejs npm
+  emscripten
   chromium xvfb xauth
 )
 
@@ -19,6 +19,11 @@ for p in "${DEBIAN_PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Node.js and npm: the machine's own when it has them (a Node.js build that
+# bundles npm conflicts with Debian's npm package), else Debian's.
+if ! command -v node >/dev/null 2>&1; then missing+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then missing+=(npm); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
