@@ -82,6 +82,11 @@ void Injector::push(const InjectedInput& in, int windowW, int windowH) {
             SDL_PushEvent(&e);
             break;
         case K::Resize: SDL_SetWindowSize(window_, int(in.x), int(in.y)); break;
+        case K::Quit:
+            SDL_zero(e);
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+            break;
     }
 }
 

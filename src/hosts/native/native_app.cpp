@@ -66,6 +66,16 @@ void followTextFocus(const rt::Stage& stage) {
     if (wanted != bool(SDL_IsTextInputActive())) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
+// "scene.rollbtn": the instance names from the stage down to an object.
+std::string objectPath(const rt::DisplayObject* obj) {
+    std::string path;
+    for (; obj && obj->parent(); obj = obj->parent()) {
+        if (obj->name().empty()) continue;
+        path = path.empty() ? obj->name() : obj->name() + "." + path;
+    }
+    return path.empty() ? "(stage)" : path;
+}
+
 }  // namespace
 
 int runNativeHost(const NativeOptions& options, const std::string& programDir) {
@@ -134,6 +144,11 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     std::int64_t lastUs = hostClockUs();
 
     auto handle = [&](const SDL_Event& e) {
+        if (options.trace && e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+            rt::Point p{double(e.button.x), double(e.button.y)};
+            say("host: ", "press " + std::to_string(e.button.x) + "," + std::to_string(e.button.y) + " on " +
+                              objectPath(stage.targetAt(p)));
+        }
         if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
             !e.key.repeat)
             say("host: ", "key BACK");
@@ -174,7 +189,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
         bool framesDone = options.frames > 0 && long(stage.frameCount()) >= options.frames;
         redraw = redraw || platform.videos().takeChanged();
         if ((redraw || stage.renderVersion() != drawnVersion || framesDone) && !minimised) {
-            if (view.present(stage, platform.videos())) {
+            if (view.present(stage, platform.videos(), !options.snapshotPath.empty())) {
                 drawnVersion = stage.renderVersion();
                 redraw = false;
             }
@@ -184,11 +199,18 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
 
     if (!options.snapshotPath.empty()) {
         std::string error;
-        if (!view.canvas() || !writeCanvasPng(*view.canvas(), options.snapshotPath, &error)) {
-            std::fprintf(stderr, "escape_room: snapshot failed: %s\n", view.canvas() ? error.c_str() : "nothing drawn");
+        if (!view.writeShownPng(options.snapshotPath, &error)) {
+            std::fprintf(stderr, "escape_room: snapshot failed: %s\n", error.c_str());
             return 1;
         }
         say("host: ", "snapshot " + options.snapshotPath);
+    }
+    if (!options.canvasSnapshotPath.empty()) {
+        std::string error;
+        if (!view.canvas() || !writeCanvasPng(*view.canvas(), options.canvasSnapshotPath, &error)) {
+            std::fprintf(stderr, "escape_room: canvas snapshot failed: %s\n", error.c_str());
+            return 1;
+        }
     }
     platform.stopAllSounds();
     return 0;

@@ -60,8 +60,8 @@ std::optional<InjectedInput> parseInjection(const std::string& spec) {
         if (arg.empty()) return std::nullopt;
         in.kind = K::Text;
         in.text = arg;
-    } else if ((what == "background" || what == "foreground") && !hasArg) {
-        in.kind = what == "background" ? K::Background : K::Foreground;
+    } else if ((what == "background" || what == "foreground" || what == "quit") && !hasArg) {
+        in.kind = what == "background" ? K::Background : what == "foreground" ? K::Foreground : K::Quit;
     } else {
         return std::nullopt;
     }
@@ -81,13 +81,16 @@ std::optional<NativeOptions> parseOptions(const std::vector<std::string>& args, 
             o.trace = true;
         } else if (a == "--no-browser") {
             o.openBrowser = false;
-        } else if (a == "--settings" || a == "--snapshot" || a == "--frames" || a == "--inject") {
+        } else if (a == "--settings" || a == "--snapshot" || a == "--canvas-snapshot" || a == "--frames" ||
+                   a == "--inject") {
             const std::string* v = value();
             if (!v) return fail(a + " needs a value");
             if (a == "--settings") {
                 o.settingsPath = *v;
             } else if (a == "--snapshot") {
                 o.snapshotPath = *v;
+            } else if (a == "--canvas-snapshot") {
+                o.canvasSnapshotPath = *v;
             } else if (a == "--frames") {
                 auto n = wholeNumber(*v);
                 if (!n || *n == 0) return fail("--frames needs a positive whole number, got \"" + *v + "\"");

@@ -1,16 +1,19 @@
 // The native host's command line.
 //
 //   escape_room [--settings FILE] [--trace] [--no-browser]
-//               [--frames N] [--snapshot FILE.png] [--inject SPEC]...
+//               [--frames N] [--snapshot FILE.png] [--canvas-snapshot FILE.png]
+//               [--inject SPEC]...
 //
 // --settings   the settings file (default: settings.txt beside the program)
 // --trace      print what the game does, one line each, to stdout
 // --no-browser write URLs to the log instead of opening them
 // --frames N   run N display frames, then (after --snapshot) exit with 0
-// --snapshot   write the window's picture as PNG when the run ends
+// --snapshot   write the window's picture (read back from the renderer) as
+//              PNG when the run ends
+// --canvas-snapshot  also write the canvas it was drawn from, to compare
 // --inject     put an input event into SDL's queue at a display frame:
 //              F:tap:X,Y  F:touch:X,Y  F:key:escape|back|tab|enter|backspace
-//              F:text:STRING  F:background  F:foreground  F:resize:W,H
+//              F:text:STRING  F:background  F:foreground  F:resize:W,H  F:quit
 #pragma once
 
 #include <optional>
@@ -20,7 +23,7 @@
 namespace hosts {
 
 struct InjectedInput {
-    enum class Kind { Tap, Touch, Key, Text, Background, Foreground, Resize } kind = Kind::Tap;
+    enum class Kind { Tap, Touch, Key, Text, Background, Foreground, Resize, Quit } kind = Kind::Tap;
     long frame = 0;
     double x = 0, y = 0;  // Tap, Touch: window points; Resize: the new size
     std::string text;     // Key: its name; Text: what is typed
@@ -32,6 +35,7 @@ struct NativeOptions {
     bool openBrowser = true;
     long frames = 0;  // 0: run until the game or the user ends it
     std::string snapshotPath;
+    std::string canvasSnapshotPath;
     std::vector<InjectedInput> inject;
 };
 

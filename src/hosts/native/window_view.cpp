@@ -32,7 +32,7 @@ bool WindowView::fitToDrawable() {
     return true;
 }
 
-bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos) {
+bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos, bool keepShown) {
     if (!fitToDrawable()) return false;
     renderStage(stage, *canvas_);
     videos.draw(*canvas_, rt::Matrix::scaling(double(width_) / stage.width(), double(height_) / stage.height()));
@@ -43,8 +43,33 @@ bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos) {
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (keepShown) {
+        // Read before presenting: afterwards the back buffer's content is undefined.
+        shown_.assign(std::size_t(width_) * std::size_t(height_), 0);
+        shownW_ = width_;
+        shownH_ = height_;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shown_.data(), width_ * 4) != 0)
+            shown_.clear();
+    }
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+bool WindowView::writeShownPng(const std::string& path, std::string* error) const {
+    if (shown_.empty()) {
+        if (error) *error = std::string("nothing was read back from the window: ") + SDL_GetError();
+        return false;
+    }
+    // The window is opaque; the copy keeps every pixel's alpha at full.
+    std::vector<std::uint32_t> pixels(shown_);
+    for (auto& p : pixels) p |= 0xFF000000u;
+    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                             CAIRO_FORMAT_ARGB32, shownW_, shownH_, shownW_ * 4);
+    cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+    return false;
 }
 
 }  // namespace hosts

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hosts/cairo/cairo_canvas.h"
 #include "runtime/stage.h"
@@ -19,8 +22,12 @@ public:
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
-    // Draws the stage and what lies over it, and presents it.
-    bool present(const rt::Stage& stage, const VideoStandIns& videos);
+    // Draws the stage and what lies over it, and presents it. With
+    // `keepShown`, also reads back what the renderer shows, for a snapshot.
+    bool present(const rt::Stage& stage, const VideoStandIns& videos, bool keepShown = false);
+    // Writes the last picture read back by present() as PNG.
+    bool writeShownPng(const std::string& path, std::string* error) const;
+    // The canvas the window's picture was drawn on (null before the first present).
     const CairoCanvas* canvas() const { return canvas_.get(); }
     // The window's size in pixels (larger than in points on high-DPI screens).
     void drawableSize(int& w, int& h) const;
@@ -33,6 +40,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<CairoCanvas> canvas_;
     int width_ = 0, height_ = 0;
+    std::vector<std::uint32_t> shown_;
+    int shownW_ = 0, shownH_ = 0;
 };
 
 }  // namespace hosts

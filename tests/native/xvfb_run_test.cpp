@@ -1,0 +1,145 @@
+// The whole native program in a real X server (Xvfb), with SDL's dummy audio:
+// the window opens, frames are drawn and shown, injected input travels
+// through SDL's queue into the game, and the program exits with 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "hosts/common/image_decoder.h"
+
+namespace {
+
+// What the current game scene does with the injected tap: the object under
+// it and the trace line of its reaction. Update these with the first scene.
+constexpr const char* kTapPoint = "400,150";
+constexpr const char* kTapTarget = "demo.rollbtn";
+constexpr const char* kTapReaction = "demo roller at a3";
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun run(const std::string& command) {
+    ProgramRun r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool onPath(const char* tool) { return run(std::string("command -v ") + tool + " >/dev/null").exitCode == 0; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::shared_ptr<const rt::Image> readPng(const std::string& path) {
+    hosts::ImageLimits big{std::size_t(32) << 20, 8192, 8192};
+    return hosts::decodeImage(readFile(path), big).image;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class NativeUnderXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/room_native_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        // Settings that point every outside service at a port where nothing listens.
+        std::ofstream(dir_ + "/settings.txt") << "urlPath = http://127.0.0.1:9/amfphp/gateway.php\n"
+                                                 "catalogueHost = http://127.0.0.1:9\n";
+        env_ = "SDL_AUDIODRIVER=dummy ";
+        // Under the sanitizers the program is still checked for memory errors, but
+        // not for leaks: the X11 and GL libraries SDL loads leak at unload, out of
+        // reach of suppressions. Our own code's leaks are checked in-process by
+        // the unit tests.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) env_ += std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0 ";
+    }
+    void TearDown() override { run("rm -rf '" + dir_ + "'"); }
+
+    // Runs the program under Xvfb with the x11 driver; where that cannot
+    // work, with SDL's dummy video driver, and says so.
+    ProgramRun program(const std::string& args) {
+        std::string exe = std::string(ROOM_NATIVE_EXE) + " --settings '" + dir_ + "/settings.txt' " + args;
+        if (onPath("xvfb-run")) {
+            // Display numbers searched from one of our own, so parallel tests do not race for :99.
+            std::string display = std::to_string(100 + getpid() % 800);
+            ProgramRun r = run("xvfb-run -a -n " + display + " -s '-screen 0 1280x800x24' env " + env_ +
+                               "SDL_VIDEODRIVER=x11 " + exe);
+            if (!has(r.output, "cannot open a window") && !has(r.output, "cannot start SDL")) return r;
+            std::printf("x11 under Xvfb failed, trying the dummy video driver:\n%s\n", r.output.c_str());
+        } else {
+            std::printf("xvfb-run is not installed (scripts/setup.sh installs it); using the dummy video driver\n");
+        }
+        return run("env " + env_ + "SDL_VIDEODRIVER=dummy " + exe);
+    }
+
+    std::string dir_, env_;
+};
+
+TEST_F(NativeUnderXvfb, OpensDrawsTakesInputAndExits) {
+    std::string shown = dir_ + "/window.png", canvas = dir_ + "/canvas.png";
+    ProgramRun r = program(std::string("--trace --no-browser --frames 75 --snapshot '") + shown + "' --canvas-snapshot '" +
+                    canvas + "' --inject 10:tap:" + kTapPoint + " --inject 40:key:escape --inject 50:background" +
+                    " --inject 55:foreground");
+    SCOPED_TRACE(r.output);
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(has(r.output, "host: window 800x480 points, 800x480 pixels"));
+    EXPECT_TRUE(has(r.output, std::string("host: press ") + kTapPoint + " on " + kTapTarget));
+    EXPECT_TRUE(has(r.output, kTapReaction)) << "the tap reached the game";
+    EXPECT_TRUE(has(r.output, "host: key BACK"));
+    EXPECT_TRUE(has(r.output, "host: background"));
+    EXPECT_TRUE(has(r.output, "host: foreground"));
+
+    auto window = readPng(shown);
+    auto drawn = readPng(canvas);
+    ASSERT_TRUE(window && drawn) << "both snapshots are PNG";
+    EXPECT_EQ(window->width, 800);
+    EXPECT_EQ(window->height, 480);
+    std::set<rt::Argb> colours(window->pixels.begin(), window->pixels.end());
+    EXPECT_GT(colours.size(), 50u) << "a drawn picture, not a blank window";
+    // The window shows exactly what Cairo drew: the texture upload keeps
+    // every pixel and its byte order.
+    ASSERT_EQ(drawn->pixels.size(), window->pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn->pixels.size(); ++i) differing += drawn->pixels[i] != window->pixels[i];
+    EXPECT_EQ(differing, 0u);
+
+    // Closing the window ends the program with 0 before its frames are done.
+    ProgramRun closed = program("--trace --no-browser --frames 100000 --inject 5:quit");
+    SCOPED_TRACE(closed.output);
+    EXPECT_EQ(closed.exitCode, 0);
+}
+
+TEST_F(NativeUnderXvfb, MalformedSettingsGiveOneLineAndTheDefaults) {
+    std::ofstream(dir_ + "/settings.txt") << "catalogueHost http://nowhere\n";
+    ProgramRun r = program("--no-browser --frames 3");
+    SCOPED_TRACE(r.output);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(has(r.output, "settings.txt:1: expected key = value")) << "names the file and the line";
+    EXPECT_TRUE(has(r.output, "using the default settings"));
+}
+
+TEST(NativeCommandLine, UnknownOptionExitsWithUsageError) {
+    ProgramRun r = run(std::string(ROOM_NATIVE_EXE) + " --no-such-option");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(has(r.output, "unknown option"));
+}
+
+}  // namespace
