@@ -24,6 +24,11 @@ const SymbolDef* SymbolLibrary::find(const std::string& name) const {
     return it == defs_.end() ? nullptr : &it->second;
 }
 
+SymbolDef* SymbolLibrary::findMutable(const std::string& name) {
+    auto it = defs_.find(name);
+    return it == defs_.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> SymbolLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [k, v] : defs_) out.push_back(k);

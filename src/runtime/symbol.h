@@ -74,6 +74,8 @@ public:
 
     void define(SymbolDef def);
     const SymbolDef* find(const std::string& name) const;
+    // For adding parts to a defined symbol before any instance is made of it.
+    SymbolDef* findMutable(const std::string& name);
     bool has(const std::string& name) const { return find(name) != nullptr; }
     std::vector<std::string> names() const;
 

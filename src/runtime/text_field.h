@@ -44,7 +44,8 @@ public:
     Rect selfBounds() const override { return {0, 0, width_, height_}; }
     void drawSelf(Canvas& c) const override;
     bool hitSelf(Point local) const override { return selfBounds().contains(local); }
-    bool interactive() const override { return true; }
+    // Only input fields take pointer events themselves; labels leave them to their parent.
+    bool interactive() const override { return input_; }
 
 private:
     std::string text_;
