@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Builds the game and plays it in a native window, against the local
 # catalogue server started here (the embedded default settings point at it).
+# With --web it builds the web version instead and serves it on localhost,
+# printing the address to open in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode=native
+if [ "${1:-}" = "--web" ]; then mode=web; shift; elif [ "${1:-}" = "--native" ]; then shift; fi
 ./scripts/setup.sh
+if [ "$mode" = web ]; then
+  server_pid=""
+  if [ -x tools/catalogue_server/serve.sh ]; then
+    tools/catalogue_server/serve.sh &
+    server_pid=$!
+    trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
+  fi
+  src/hosts/web/serve.sh
+  exit
+fi
 cmake --preset native
 cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
 

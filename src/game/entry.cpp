@@ -1,18 +1,31 @@
 #include "entry.h"
 
-#include "demo_scene.h"
+#include "art/symbols/symbols.h"
+#include "game/classes.h"
+#include "game/demo_scene.h"
+#include "game/shell/shell_texts.h"
 
 namespace game {
 
 const rt::SymbolLibrary& library() {
     static const rt::SymbolLibrary lib = [] {
         rt::SymbolLibrary l;
+        art::defineSymbols(l);
+        addTextParts(l, shellTexts());
+        registerGameClasses(l);
         defineDemoSymbols(l);
         return l;
     }();
     return lib;
 }
 
-void start(rt::Stage& stage, rt::Platform& platform) { startDemoScene(stage, platform); }
+void start(rt::Stage& stage, rt::Platform& platform) {
+    // Until the shell's screens are drawn, the hosts show the demo scene.
+    if (!stage.library().has("AppRoot")) return startDemo(stage, platform);
+    registerGameSounds(platform);
+    startApp(stage, platform);
+}
+
+void startDemo(rt::Stage& stage, rt::Platform& platform) { startDemoScene(stage, platform); }
 
 }  // namespace game

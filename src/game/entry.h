@@ -14,4 +14,7 @@ const rt::SymbolLibrary& library();
 // the host right after creating the stage; the platform outlives the stage.
 void start(rt::Stage& stage, rt::Platform& platform);
 
+// A small scene of the runtime's own, for checking a host without the game.
+void startDemo(rt::Stage& stage, rt::Platform& platform);
+
 }  // namespace game

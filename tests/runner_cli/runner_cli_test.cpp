@@ -50,18 +50,18 @@ int lineCount(const std::string& s) { return int(std::count(s.begin(), s.end(), 
 
 TEST_F(RunnerCli, TheDemoScriptRunsSnapshotsAndReplaysToTheSameTrace) {
     std::string script = std::string(ROOM_SCRIPTS) + "/demo.txt";
-    RunResult a = runRunner(dir, "--trace --seed 7 '" + script + "'");
+    RunResult a = runRunner(dir, "--demo --trace --seed 7 '" + script + "'");
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_TRUE(fs::exists(dir / "demo_start.png"));
     EXPECT_GT(fs::file_size(dir / "demo_rolled.png"), 1000u);
-    RunResult b = runRunner(dir, "--trace --seed 7 '" + script + "'");
+    RunResult b = runRunner(dir, "--demo --trace --seed 7 '" + script + "'");
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(a.out, b.out) << "same seed and script, same trace byte for byte";
     EXPECT_NE(a.out.find("roller.currentLabel = \"a3\""), std::string::npos) << a.out;
 }
 
 TEST_F(RunnerCli, StandardInputServesAsTheScript) {
-    RunResult r = runRunner(dir, "-", "wait 2f\nprint roller.currentFrame\n");
+    RunResult r = runRunner(dir, "--demo -", "wait 2f\nprint roller.currentFrame\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "roller.currentFrame = 1\n");
 }
@@ -78,7 +78,7 @@ TEST_F(RunnerCli, BadInputGivesOneErrorLineWithTheLineNumber) {
         {"snapshot /nonexistent-dir/x.png\n", "-:1: "},
     };
     for (const Row& row : rows) {
-        RunResult r = runRunner(dir, "-", row.script);
+        RunResult r = runRunner(dir, "--demo -", row.script);
         EXPECT_EQ(r.status, 1) << row.script;
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind(row.fragment, 0), 0u) << r.err;
@@ -99,7 +99,7 @@ TEST_F(RunnerCli, BadArgumentsAndMissingScripts) {
 
 TEST_F(RunnerCli, AMalformedSettingsFileIsOneLineAndTheDefaults) {
     std::ofstream(dir / "settings.txt") << "urlPath = http://127.0.0.1:8765/amfphp/gateway.php\nthis line is wrong\n";
-    RunResult r = runRunner(dir, "--settings settings.txt -", "wait 1f\n");
+    RunResult r = runRunner(dir, "--demo --settings settings.txt -", "wait 1f\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
 }

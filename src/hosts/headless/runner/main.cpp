@@ -1,6 +1,8 @@
 // room_runner: plays a script of input against the game on the headless host.
 //
-//   room_runner [--seed N] [--settings FILE] [--trace] SCRIPT     (SCRIPT "-" reads standard input)
+//   room_runner [--seed N] [--settings FILE] [--trace] [--demo] SCRIPT   (SCRIPT "-" reads standard input)
+//
+// --demo drives the runtime's small demo scene instead of the game.
 //
 // Exit status: 0 when every command was carried out, 1 at the first one that
 // could not be (one error line names its line), 2 for bad arguments.
@@ -24,7 +26,7 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "room_runner: " << why << "\n"
-              << "usage: room_runner [--seed N] [--settings FILE] [--trace] SCRIPT   (SCRIPT - reads stdin)\n";
+              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--demo] SCRIPT   (SCRIPT - reads stdin)\n";
     return 2;
 }
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string settingsPath, scriptPath;
     bool trace = false;
+    bool demo = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc) {
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
             settingsPath = argv[++i];
         } else if (a == "--trace") {
             trace = true;
+        } else if (a == "--demo") {
+            demo = true;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return usage("unknown option \"" + a + "\"");
         } else if (scriptPath.empty()) {
@@ -109,7 +114,8 @@ int main(int argc, char** argv) {
     };
 
     try {
-        game::start(*stage, platform);
+        if (demo) game::startDemo(*stage, platform);
+        else game::start(*stage, platform);
     } catch (const std::exception& e) {
         std::cerr << scriptPath << ": the game failed to start: " << e.what() << "\n";
         return 1;
