@@ -93,5 +93,5 @@ module.exports = { start };
 if (require.main === module) {
   const root = path.resolve(process.argv[2] || '.');
   const port = Number(process.argv[3] || 0);
-  start(root, port, (s, p) => console.log(`serving ${root} at http://127.0.0.1:${p}/`));
+  start(root, port, (s, p) => console.log(`the web build is at http://127.0.0.1:${p}/ (serving ${root}; Ctrl-C stops)`));
 }

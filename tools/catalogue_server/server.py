@@ -86,6 +86,8 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
+        # The web build reads the feed and icons from another origin (the page's own server).
+        self.send_header("Access-Control-Allow-Origin", "*")
         self.end_headers()
         if send_body:
             self.wfile.write(body)
@@ -139,7 +141,12 @@ def main(argv=None):
     parser.add_argument("--port", type=int, default=8765)
     parser.add_argument("--quiet", action="store_true")
     args = parser.parse_args(argv)
-    server = make_server(args.host, args.port, args.quiet)
+    try:
+        server = make_server(args.host, args.port, args.quiet)
+    except OSError as e:
+        sys.stderr.write("catalogue server: cannot listen on %s:%d: %s (is one already running?)\n"
+                         % (args.host, args.port, e.strerror))
+        return 1
     host, port = server.server_address[:2]
     print("catalogue server on http://%s:%d" % (host, port), flush=True)
     try:
@@ -151,4 +158,4 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
