@@ -16,11 +16,13 @@
 
 namespace {
 
-// What the current game scene does with the injected tap: the object under
-// it and the trace line of its reaction. Update these with the first scene.
+// What the current game scene does with the injected tap (a mouse click) and
+// the later touch on the same spot: the object under them and the trace
+// lines of the game's reactions. Update these when the scene changes.
 constexpr const char* kTapPoint = "400,150";
 constexpr const char* kTapTarget = "demo.rollbtn";
 constexpr const char* kTapReaction = "demo roller at a3";
+constexpr const char* kTouchReaction = "demo roller at a5";
 
 struct ProgramRun {
     int exitCode = -1;
@@ -95,14 +97,17 @@ protected:
 
 TEST_F(NativeUnderXvfb, OpensDrawsTakesInputAndExits) {
     std::string shown = dir_ + "/window.png", canvas = dir_ + "/canvas.png";
-    ProgramRun r = program(std::string("--trace --no-browser --frames 75 --snapshot '") + shown + "' --canvas-snapshot '" +
-                    canvas + "' --inject 10:tap:" + kTapPoint + " --inject 40:key:escape --inject 50:background" +
-                    " --inject 55:foreground");
+    ProgramRun r = program(std::string("--trace --no-browser --frames 90 --snapshot '") + shown +
+                           "' --canvas-snapshot '" + canvas + "' --inject 10:tap:" + kTapPoint +
+                           " --inject 40:key:escape --inject 50:background --inject 55:foreground --inject 60:touch:" +
+                           kTapPoint);
     SCOPED_TRACE(r.output);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(has(r.output, "host: window 800x480 points, 800x480 pixels"));
     EXPECT_TRUE(has(r.output, std::string("host: press ") + kTapPoint + " on " + kTapTarget));
     EXPECT_TRUE(has(r.output, kTapReaction)) << "the tap reached the game";
+    EXPECT_TRUE(has(r.output, std::string("host: touch ") + kTapPoint + " on " + kTapTarget));
+    EXPECT_TRUE(has(r.output, kTouchReaction)) << "the touch reached the game";
     EXPECT_TRUE(has(r.output, "host: key BACK"));
     EXPECT_TRUE(has(r.output, "host: background"));
     EXPECT_TRUE(has(r.output, "host: foreground"));

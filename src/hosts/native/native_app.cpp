@@ -140,21 +140,22 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     game::start(stage, platform);
 
     std::uint64_t drawnVersion = 0;
-    bool redraw = true, quit = false, minimised = false;
+    bool redraw = true, quit = false;
     std::int64_t lastUs = hostClockUs();
 
     auto handle = [&](const SDL_Event& e) {
-        if (options.trace && e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
-            rt::Point p{double(e.button.x), double(e.button.y)};
-            say("host: ", "press " + std::to_string(e.button.x) + "," + std::to_string(e.button.y) + " on " +
-                              objectPath(stage.targetAt(p)));
+        if (options.trace && ((e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) ||
+                              e.type == SDL_FINGERDOWN)) {
+            rt::Point p = e.type == SDL_FINGERDOWN
+                              ? rt::Point{double(e.tfinger.x) * stage.width(), double(e.tfinger.y) * stage.height()}
+                              : rt::Point{double(e.button.x), double(e.button.y)};
+            say("host: ", std::string(e.type == SDL_FINGERDOWN ? "touch " : "press ") + std::to_string(std::lround(p.x)) +
+                              "," + std::to_string(std::lround(p.y)) + " on " + objectPath(stage.targetAt(p)));
         }
         if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
             !e.key.repeat)
             say("host: ", "key BACK");
         InputMapper::Outcome out = input.handle(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
         if (e.type == SDL_APP_WILLENTERBACKGROUND) say("host: ", "background");
         if (e.type == SDL_APP_DIDENTERFOREGROUND) say("host: ", "foreground");
         if (out.resized) say("host: ", "stage " + std::to_string(stage.width()) + "x" + std::to_string(stage.height()));
@@ -188,6 +189,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
 
         bool framesDone = options.frames > 0 && long(stage.frameCount()) >= options.frames;
         redraw = redraw || platform.videos().takeChanged();
+        // Nothing to show while minimised; the picture is drawn again on return.
+        bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
         if ((redraw || stage.renderVersion() != drawnVersion || framesDone) && !minimised) {
             if (view.present(stage, platform.videos(), !options.snapshotPath.empty())) {
                 drawnVersion = stage.renderVersion();
