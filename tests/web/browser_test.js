@@ -77,6 +77,12 @@ async function phoneSession(browser, base) {
   const before = await signature(page);
   check('first frame is not blank', before.colours > 8, `${before.colours} colours`);
   check('no sound before the first gesture', (await page.evaluate(() => roomHost.audio().running)) === false);
+  // The music starts at start-up, before any gesture: it waits; a cue then is dropped.
+  await page.evaluate(() => { roomHost.probe('loop', 'tone'); roomHost.probe('cue', 'tone'); });
+  const waiting = await page.evaluate(() => roomHost.audio());
+  check('a loop before the first gesture waits for it, a cue is dropped',
+        (await traceHas(page, 'service loop playing')) && (await traceHas(page, 'service cue dropped')) &&
+        waiting.pending === 1 && waiting.playing === 0, JSON.stringify(waiting));
 
   // Touch: a tap on the demo's button rolls the ball across.
   await page.touchscreen.tap(400, 150);
@@ -86,6 +92,20 @@ async function phoneSession(browser, base) {
   check('the frame changed after the tap', after.hash !== before.hash);
   await page.screenshot({ path: path.join(shots, 'after-tap.png') });
   check('the first gesture unlocks the audio', await traceHas(page, 'audio unlocked'));
+  const unlocked = await page.evaluate(() => roomHost.audio());
+  check('the waiting loop starts with the first gesture', unlocked.pending === 0 && unlocked.playing === 1,
+        JSON.stringify(unlocked));
+  await page.evaluate(() => roomHost.probe('cue', 'tone'));
+  check('a cue after the first gesture plays', await traceHas(page, 'service cue playing'));
+  await page.evaluate(() => roomHost.probe('stopSounds'));
+  const stopped = await page.evaluate(() => roomHost.audio());
+  check('stopping all sounds stops the loop and the cue', stopped.playing === 0 && stopped.pending === 0,
+        JSON.stringify(stopped));
+  const wakeLines = () => page.evaluate(() => roomHost.trace.filter((t) => t.startsWith('wake lock')).length);
+  await page.evaluate(() => roomHost.probe('keepAwake'));
+  await page.waitForFunction(() => roomHost.trace.some((t) => t.startsWith('wake lock')), null, { timeout: 3000 })
+      .catch(() => {});
+  check('keeping awake asks for a wake lock', (await wakeLines()) === 1);
 
   // A glow and a cached raster are each rendered once, then reused while the ball rolls back.
   await page.evaluate(() => { roomHost.probe('glow', 'rollbtn'); roomHost.probe('cache', 'backdrop'); });
@@ -151,6 +171,9 @@ async function phoneSession(browser, base) {
     document.dispatchEvent(new Event('visibilitychange'));
   });
   check('showing the page arrives as foreground', await traceHas(page, 'host foreground'));
+  await page.waitForFunction(() => roomHost.trace.filter((t) => t.startsWith('wake lock')).length >= 2, null,
+                             { timeout: 3000 }).catch(() => {});
+  check('the wake lock is asked for again on return', (await wakeLines()) === 2);
   await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
   check('pagehide arrives as background', await traceHas(page, 'host background', 2));
   await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
@@ -199,6 +222,11 @@ async function phoneSession(browser, base) {
   check('the offline page plays', await traceHas(page, 'demo roller at a3'));
   await page.screenshot({ path: path.join(shots, 'offline.png') });
   await context.setOffline(false);
+
+  await page.evaluate(() => roomHost.probe('exit'));
+  const ended = await page.evaluate(() => ({ page: !!document.querySelector('main.ended'),
+                                             stage: !!document.getElementById('stage') }));
+  check('exit shows the end page', ended.page && !ended.stage, JSON.stringify(ended));
 
   check('no console errors', seen.errors.length === 0, seen.errors.join(' | '));
   await context.close();

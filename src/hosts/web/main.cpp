@@ -63,6 +63,27 @@ void Host::room_js_log_trace(const std::string& line) {
 
 std::string str(const char* p, std::size_t n) { return p ? std::string(p, n) : std::string(); }
 
+// The sound and system parts of room_probe_service.
+void probeSystem(int what, const std::string& name) {
+    web::WebPlatform& p = host->platform;
+    if (what == 6 || what == 7) {
+        auto tone = std::make_shared<rt::PcmSound>();
+        tone->sampleRate = 22050;
+        for (int i = 0; i < tone->sampleRate / 2; ++i)
+            tone->samples.push_back(std::int16_t(8000 * std::sin(2 * 3.14159265358979 * 440 * i / tone->sampleRate)));
+        p.registerSound(name, tone);
+        rt::SoundHandle h = p.playSound(name, 0.5, what == 6);
+        Host::room_js_log_trace(std::string(what == 6 ? "service loop" : "service cue") + (h ? " playing" : " dropped"));
+    } else if (what == 8) {
+        p.stopAllSounds();
+        Host::room_js_log_trace("service sounds stopped");
+    } else if (what == 9) {
+        p.keepAwake(true);
+    } else {
+        p.exitApp();
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -187,7 +208,9 @@ EMSCRIPTEN_KEEPALIVE void room_web_view_closed() {
 // 1 fetches and parses it as XML, 2 fetches and decodes it as an image,
 // 3 opens it in the web view; 4 gives the document's child of that name a
 // glow and 5 caches it as a bitmap, so the page's glow and raster paths can
-// be looked at. Each outcome is one trace line.
+// be looked at; 6 registers a short tone under that name and loops it, 7
+// plays it once, 8 stops all sounds; 9 keeps the screen awake; 10 exits.
+// Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
     if (!host) return;
@@ -198,6 +221,10 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     web::WebPlatform* p = &host->platform;
     if (what == 3) {
         p->openWebView(req.url);
+        return;
+    }
+    if (what >= 6 && what <= 10) {
+        probeSystem(what, req.url);
         return;
     }
     if (what == 4 || what == 5) {

@@ -79,6 +79,7 @@ var roomBoot = (function () {
     _room_set_active(on ? 1 : 0);
     roomAudio.setActive(on);
     if (on) roomSystem.onVisible();
+    else roomSystem.onHidden();
   }
 
   function watchLifecycle() {
@@ -129,9 +130,12 @@ window.roomHost = {
   input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview' with a URL;
-  // 'glow' or 'cache' with the name of one of the game's objects.
+  // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
+  // sound name; 'stopSounds', 'keepAwake', 'exit'.
   probe: function (what, url, timeoutMs, maxBytes) {
-    var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5 };
+    var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5, loop: 6, cue: 7, stopSounds: 8,
+                  keepAwake: 9, exit: 10 };
+    url = url || '';
     var b = new TextEncoder().encode(url);
     var p = _malloc(b.length + 1);
     HEAPU8.set(b, p);

@@ -53,7 +53,12 @@ var roomSystem = (function () {
       if (on) requestWakeLock();
       else if (wakeLock) { wakeLock.release().catch(function () {}); wakeLock = null; }
     },
-    // A lock is dropped by the browser whenever the page hides: ask again on return.
+    // The browser drops a lock whenever the page hides; let it go first so that the
+    // return always asks again.
+    onHidden: function () {
+      if (wakeLock) wakeLock.release().catch(function () {});
+      wakeLock = null;
+    },
     onVisible: requestWakeLock,
     exit: function () {
       ended = true;
