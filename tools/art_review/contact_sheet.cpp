@@ -16,6 +16,7 @@ constexpr int kCellWidth = 260;
 constexpr int kArtHeight = 170;
 constexpr int kCaptionHeight = 36;
 constexpr int kPad = 10;
+constexpr size_t kColumns = 6;
 constexpr rt::Argb kSheet = 0xFF4A3A2E;       // dark warm grey between cells
 constexpr rt::Argb kCellBackground = 0xFFF4E8CF;  // the cream of the walls
 constexpr rt::Argb kCaption = 0xFFF4E8CF;
@@ -62,11 +63,25 @@ std::vector<int> labelledFrames(const rt::SymbolDef& def) {
 
 bool writeContactSheet(const rt::SymbolLibrary& library, const std::vector<SheetEntry>& rows,
                        const std::string& pngPath, std::string* error) {
-    size_t columns = 1;
+    // Cells flow left to right; a symbol's frames stay together on one line
+    // when they fit, so that its states can be compared side by side.
+    size_t columns = kColumns;
     for (const SheetEntry& r : rows) columns = std::max(columns, r.frames.size());
+    if (rows.size() == 1) columns = rows[0].frames.size();
+    std::vector<std::pair<size_t, size_t>> firstCell;  // (line, column) of each entry
+    size_t line = 0, column = 0;
+    for (const SheetEntry& r : rows) {
+        if (column + r.frames.size() > columns) {
+            ++line;
+            column = 0;
+        }
+        firstCell.emplace_back(line, column);
+        column += r.frames.size();
+    }
+    const size_t lines = rows.empty() ? 1 : line + 1;
     const int cellHeight = kArtHeight + kCaptionHeight;
     const int width = int(columns) * (kCellWidth + kPad) + kPad;
-    const int height = int(rows.size()) * (cellHeight + kPad) + kPad;
+    const int height = int(lines) * (cellHeight + kPad) + kPad;
     hosts::CairoCanvas canvas(width, height);
     if (!canvas.ok()) {
         if (error) *error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " sheet";
@@ -94,8 +109,8 @@ bool writeContactSheet(const rt::SymbolLibrary& library, const std::vector<Sheet
                                                    (kArtHeight - 2.0 * kPad) / b.height});
         for (size_t col = 0; col < entry.frames.size(); ++col) {
             const int frame = entry.frames[col];
-            const double cx = kPad + double(col) * (kCellWidth + kPad);
-            const double cy = kPad + double(row) * (cellHeight + kPad);
+            const double cx = kPad + double(firstCell[row].second + col) * (kCellWidth + kPad);
+            const double cy = kPad + double(firstCell[row].first) * (cellHeight + kPad);
             canvas.setTransform({});
             canvas.fillPath(rectPath({cx, cy, double(kCellWidth), double(kArtHeight)}),
                             rt::Paint::solid(kCellBackground), rt::FillRule::NonZero);
