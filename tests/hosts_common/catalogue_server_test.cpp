@@ -21,7 +21,7 @@ class CatalogueServer {
 public:
     CatalogueServer() {
         const char* source = std::getenv("ROOM_SOURCE_DIR");
-        std::string script = std::string(source ? source : ".") + "/tools/catalogue_server/server.py";
+        std::string script = std::string(source ? source : ROOM_SOURCE_DIR_DEFAULT) + "/tools/catalogue_server/server.py";
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
