@@ -86,8 +86,8 @@ int main() {
         }
     });
     std::printf("load the generated library (art::defineSymbols): %.3f ms\n", loadMs);
-    std::printf("create every symbol once (%zu, %zu of them clips): %.3f ms, %.1f us per symbol\n", names.size(),
-                clips, createMs, 1000 * createMs / double(std::max<size_t>(1, names.size())));
+    std::printf("create every symbol once (%zu, %zu of them clips): %.3f ms, %.1f us per symbol\n", names.size(), clips,
+                createMs, 1000 * createMs / double(std::max<size_t>(1, names.size())));
     std::printf("ratio: parsing the SVGs at start-up would cost %.0fx loading the generated tables\n",
                 importMs / std::max(loadMs, 1e-6));
     return 0;

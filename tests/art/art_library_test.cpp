@@ -37,10 +37,17 @@ void expectSamePaint(const rt::Paint& a, const rt::Paint& b, const std::string& 
     }
     const rt::Gradient &ga = *a.gradient, &gb = *b.gradient;
     EXPECT_EQ(ga.kind, gb.kind) << where;
-    for (auto [u, v] : {std::pair{ga.x1, gb.x1}, {ga.y1, gb.y1}, {ga.x2, gb.x2}, {ga.y2, gb.y2}, {ga.r, gb.r},
-                        {ga.transform.a, gb.transform.a}, {ga.transform.b, gb.transform.b},
-                        {ga.transform.c, gb.transform.c}, {ga.transform.d, gb.transform.d},
-                        {ga.transform.tx, gb.transform.tx}, {ga.transform.ty, gb.transform.ty}})
+    for (auto [u, v] : {std::pair{ga.x1, gb.x1},
+                        {ga.y1, gb.y1},
+                        {ga.x2, gb.x2},
+                        {ga.y2, gb.y2},
+                        {ga.r, gb.r},
+                        {ga.transform.a, gb.transform.a},
+                        {ga.transform.b, gb.transform.b},
+                        {ga.transform.c, gb.transform.c},
+                        {ga.transform.d, gb.transform.d},
+                        {ga.transform.tx, gb.transform.tx},
+                        {ga.transform.ty, gb.transform.ty}})
         EXPECT_NEAR(u, v, 1e-4 * std::max(1.0, std::fabs(u))) << where;
     ASSERT_EQ(ga.stops.size(), gb.stops.size()) << where;
     for (size_t i = 0; i < ga.stops.size(); ++i) {
@@ -53,7 +60,7 @@ TEST(ArtLibrary, HoldsExactlyWhatTheSvgFilesDeclare) {
     svg::ImportResult fresh = svg::importFiles(assetSvgs());
     std::vector<std::string> names;
     for (const auto& s : fresh.symbols) names.push_back(s.name);
-    ASSERT_EQ(generated().names(), names) << "the generated tables are not the import of assets/art";
+    ASSERT_EQ(generated().names(), names) << "the generated tables are not a fresh import of assets/art: did an SVG change after the build?";
 
     for (const rt::SymbolDef& want : fresh.symbols) {
         const rt::SymbolDef& got = *generated().find(want.name);

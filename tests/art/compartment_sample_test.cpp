@@ -109,7 +109,8 @@ TEST(Compartment1, TapAreasAreLargeEnoughForAFinger) {
     clip->gotoAndStop("a1");
     rt::Rect front = partOf(*clip, frontSymbol(*clip->symbol()))->bounds(clip.get());
     rt::Rect trigger = clip->childByName("Move3")->bounds(clip.get());
-    EXPECT_GT(trigger.intersection(front).width * trigger.intersection(front).height, 0.9 * trigger.width * trigger.height);
+    EXPECT_GT(trigger.intersection(front).width * trigger.intersection(front).height,
+              0.9 * trigger.width * trigger.height);
     clip->gotoAndStop("a3");
     front = partOf(*clip, frontSymbol(*clip->symbol()))->bounds(clip.get());
     rt::Rect close = clip->childByName("close1")->bounds(clip.get());
@@ -122,8 +123,7 @@ protected:
         stage_ = std::make_unique<rt::Stage>(library(), 30, 1, 800, 480);
         clip_ = library().createClip("compartment1");
         // As the game's clip class does: every resting frame stops.
-        for (const char* label : {"a1", "a3", "a5"})
-            clip_->addFrameScript(label, [c = clip_.get()] { c->stop(); });
+        for (const char* label : {"a1", "a3", "a5"}) clip_->addFrameScript(label, [c = clip_.get()] { c->stop(); });
         stage_->root().addChild(clip_);
         stage_->runFrame();
         front_ = partOf(*clip_, frontSymbol(*clip_->symbol()));
@@ -211,7 +211,9 @@ TEST(WallMirror, IsTheCloseUpSymbolAtASmallerScale) {
 rt::Argb pixelAt(hosts::CairoCanvas& canvas, rt::Point p) { return canvas.pixel(int(p.x), int(p.y)); }
 bool isTeal(rt::Argb c) { return rt::greenOf(c) > rt::redOf(c) + 20 && rt::blueOf(c) > rt::redOf(c) + 10; }
 bool isDark(rt::Argb c) { return rt::redOf(c) < 110 && rt::greenOf(c) < 80; }
-bool isWood(rt::Argb c) { return rt::redOf(c) > 140 && rt::redOf(c) > rt::greenOf(c) && rt::greenOf(c) > rt::blueOf(c); }
+bool isWood(rt::Argb c) {
+    return rt::redOf(c) > 140 && rt::redOf(c) > rt::greenOf(c) && rt::greenOf(c) > rt::blueOf(c);
+}
 
 std::string snapshotPath(const std::string& name) {
     std::filesystem::create_directories(ART_SNAPSHOT_DIR);
@@ -233,8 +235,10 @@ TEST_F(PlayedOnAStage, SnapshotsShowTheDrawerOpenAndCloseFrameByFrame) {
     EXPECT_TRUE(isWood(pixelAt(canvas, slotTop))) << std::hex << pixelAt(canvas, slotTop);
     clip_->gotoAndPlay("a2");
     for (int f = 2; f <= 16; ++f) {
-        if (f == 9) clip_->gotoAndPlay("a4");
-        else if (f > 2) stage_->advanceFrames(1);
+        if (f == 9)
+            clip_->gotoAndPlay("a4");
+        else if (f > 2)
+            stage_->advanceFrames(1);
         ASSERT_EQ(clip_->currentFrame(), f);
         render(f);
         if (f == 8) {
@@ -268,8 +272,8 @@ TEST(WallMirror, SnapshotShowsTheMirrorInTheWallView) {
         hosts::renderStage(stage, canvas);
         ASSERT_TRUE(hosts::writeCanvasPng(canvas, snapshotPath(std::string("wall_mirror_") + label), &error)) << error;
         // The handle of the small screwdriver shows only when the drawer is out.
-        EXPECT_EQ(isTeal(pixelAt(canvas, handle)), std::string(label) == "a3") << label << std::hex << " "
-                                                                                << pixelAt(canvas, handle);
+        EXPECT_EQ(isTeal(pixelAt(canvas, handle)), std::string(label) == "a3")
+            << label << std::hex << " " << pixelAt(canvas, handle);
     }
 }
 

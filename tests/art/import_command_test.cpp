@@ -51,8 +51,9 @@ protected:
 };
 
 TEST_F(ImportCommand, AnUnsupportedElementFailsWithFileAndLine) {
-    std::string svg = write("bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n  <rect width=\"1\" height=\"1\"/>\n"
-                                       "  <filter id=\"blur\"/>\n</svg>\n");
+    std::string svg = write("bad.svg",
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\">\n  <rect width=\"1\" height=\"1\"/>\n"
+                            "  <filter id=\"blur\"/>\n</svg>\n");
     CommandResult r = runImporter("--out " + (dir_ / "out.cpp").string() + " " + svg);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find(svg + ":3: <filter> is not supported"), std::string::npos) << r.output;
@@ -60,8 +61,9 @@ TEST_F(ImportCommand, AnUnsupportedElementFailsWithFileAndLine) {
 }
 
 TEST_F(ImportCommand, ABadDeclarationFailsWithFileAndLine) {
-    std::string svg = write("frames.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"\n     data-frames=\"8\"\n"
-                                          "     data-labels=\"a1:1 a3:9\"/>\n");
+    std::string svg = write("frames.svg",
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\"\n     data-frames=\"8\"\n"
+                            "     data-labels=\"a1:1 a3:9\"/>\n");
     CommandResult r = runImporter("--out " + (dir_ / "out.cpp").string() + " " + svg);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find(svg + ":3: data-labels: label a3 at frame 9 is outside 1..8"), std::string::npos)
@@ -69,8 +71,9 @@ TEST_F(ImportCommand, ABadDeclarationFailsWithFileAndLine) {
 }
 
 TEST_F(ImportCommand, AGoodFileBecomesTheNamedLoader) {
-    std::string svg = write("lamp.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" data-frames=\"2\" "
-                                        "data-labels=\"on:1 off:2\"><g id=\"bulb\"><circle r=\"5\" fill=\"#F0D17A\"/></g></svg>");
+    std::string svg = write("lamp.svg",
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" data-frames=\"2\" "
+                            "data-labels=\"on:1 off:2\"><g id=\"bulb\"><circle r=\"5\" fill=\"#F0D17A\"/></g></svg>");
     CommandResult r = runImporter("--out " + (dir_ / "out.cpp").string() + " --function lamps::define " + svg);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::string code = read("out.cpp");

@@ -99,7 +99,8 @@ TEST(ImportTransforms, AreBakedIntoPointsAndStrokeWidths) {
 TEST(ImportTransforms, MirroringKeepsStrokesButUnevenScalesOfStrokesFail) {
     auto ok = import(R"svg(<rect width="2" height="1" stroke="#000" transform="scale(-3 3)"/>)svg");
     EXPECT_NEAR(onlyShape(ok, "t").layers[0].strokeStyle.width, 3, 1e-9);
-    EXPECT_NE(artfix::importError({artfix::file(R"svg(<rect width="2" height="1" stroke="#000" transform="scale(1 2)"/>)svg")})
+    EXPECT_NE(artfix::importError(
+                  {artfix::file(R"svg(<rect width="2" height="1" stroke="#000" transform="scale(1 2)"/>)svg")})
                   .find("t.svg:2: a stroke under a transform that scales unevenly"),
               std::string::npos);
     auto fillOnly = import(R"svg(<rect width="2" height="1" transform="skewX(30) scale(1 2)"/>)svg");
@@ -113,7 +114,8 @@ const rt::Gradient& gradientOf(const rt::Paint& p) {
 }
 
 TEST(ImportGradients, BoundingBoxUnitsMapOntoTheShape) {
-    auto r = import(R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient></defs>
+    auto r = import(
+        R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient></defs>
 <g transform="translate(5 0)"><rect x="10" y="20" width="100" height="50" fill="url(#g)"/></g>)svg");
     const rt::Gradient& g = gradientOf(onlyShape(r, "t").layers[0].fill);
     EXPECT_EQ(g.kind, rt::GradientKind::Linear);

@@ -13,8 +13,8 @@ namespace artfix {
 // An SVG file "art/t.svg" whose root is symbol "t"; `body` starts on line 2.
 inline svg::SourceFile file(const std::string& body, const std::string& rootAttrs = "",
                             const std::string& path = "art/t.svg", const std::string& id = "t") {
-    return {path, "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + id + "\"" + rootAttrs + ">\n" + body +
-                      "\n</svg>\n"};
+    return {path,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + id + "\"" + rootAttrs + ">\n" + body + "\n</svg>\n"};
 }
 
 inline svg::ImportResult import(const std::string& body, const std::string& rootAttrs = "") {

@@ -48,7 +48,8 @@ TEST(ImportParts, NamedGroupsBecomeNamedChildrenInTheirOwnCoordinates) {
 }
 
 TEST(ImportParts, TransformsAroundAPartComposeAndSkewIsRefused) {
-    auto r = import(R"svg(<g transform="translate(100 0)"><g transform="scale(-1 1)"><g id="p" transform="translate(5 5)"><rect width="1" height="1"/></g></g></g>)svg");
+    auto r = import(
+        R"svg(<g transform="translate(100 0)"><g transform="scale(-1 1)"><g id="p" transform="translate(5 5)"><rect width="1" height="1"/></g></g></g>)svg");
     const rt::Keyframe& k = placement(symbol(r, "t"), "p").keys[0];
     EXPECT_NEAR(k.x, 95, 1e-9);
     EXPECT_NEAR(k.y, 5, 1e-9);
@@ -56,13 +57,15 @@ TEST(ImportParts, TransformsAroundAPartComposeAndSkewIsRefused) {
         << "mirrored: the runtime's transform maps like the SVG one";
     std::string e = artfix::importError({artfix::file(R"svg(<g transform="skewX(20)">
   <g id="p"><rect width="1" height="1"/></g></g>)svg")});
-    EXPECT_NE(e.find("t.svg:3: a part's transform must be made of translate, rotate and scale"), std::string::npos) << e;
+    EXPECT_NE(e.find("t.svg:3: a part's transform must be made of translate, rotate and scale"), std::string::npos)
+        << e;
 }
 
 TEST(ImportParts, ShapesWithIdsAndAnonymousTimelineGroupsArePartsToo) {
-    auto r = import(R"svg(<rect id="hit" x="5" y="6" width="70" height="60" opacity="0.5" transform="translate(1 1)" fill="#000" fill-opacity="0"/>
+    auto r = import(
+        R"svg(<rect id="hit" x="5" y="6" width="70" height="60" opacity="0.5" transform="translate(1 1)" fill="#000" fill-opacity="0"/>
 <g data-span="2-3"><rect width="1" height="1"/></g>)svg",
-                    R"svg( data-frames="3")svg");
+        R"svg( data-frames="3")svg");
     const rt::SymbolDef& t = symbol(r, "t");
     const rt::Placement& hit = placement(t, "hit");
     EXPECT_EQ(hit.symbol, "t.hit");
@@ -191,33 +194,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadDeclaration{"no frames", R"svg( data-frames="0")svg", "", "1: data-frames must be a whole number"},
         BadDeclaration{"label past the end", R"svg( data-frames="16" data-labels="a1:1 a5:17")svg", "",
                        "1: data-labels: label a5 at frame 17 is outside 1..16"},
-        BadDeclaration{"label twice", R"svg( data-frames="4" data-labels="a1:1 a1:2")svg", "", "1: data-labels: label a1 is given twice"},
+        BadDeclaration{"label twice", R"svg( data-frames="4" data-labels="a1:1 a1:2")svg", "",
+                       "1: data-labels: label a1 is given twice"},
         BadDeclaration{"two labels on a frame", R"svg( data-frames="4" data-labels="a1:1 a2:1")svg", "",
                        "1: data-labels: labels a1 and a2 are both on frame 1"},
-        BadDeclaration{"label syntax", R"svg( data-frames="4" data-labels="a1=1")svg", "", "1: data-labels: label \"a1=1\" must be name:frame"},
+        BadDeclaration{"label syntax", R"svg( data-frames="4" data-labels="a1=1")svg", "",
+                       "1: data-labels: label \"a1=1\" must be name:frame"},
         BadDeclaration{"span past the end", R"svg( data-frames="4")svg", R"svg(<g id="p" data-span="2-5"/>)svg",
                        "2: data-span: frame 5 is outside 1..4"},
-        BadDeclaration{"span backwards", R"svg( data-frames="4")svg", R"svg(<g id="p" data-span="3-2"/>)svg", "2: data-span: span 3-2 ends before it starts"},
-        BadDeclaration{"spans overlap", R"svg( data-frames="6")svg", R"svg(<g id="p" data-span="1-3 3-4"/>)svg", "2: data-span: span 3-4 overlaps"},
+        BadDeclaration{"span backwards", R"svg( data-frames="4")svg", R"svg(<g id="p" data-span="3-2"/>)svg",
+                       "2: data-span: span 3-2 ends before it starts"},
+        BadDeclaration{"spans overlap", R"svg( data-frames="6")svg", R"svg(<g id="p" data-span="1-3 3-4"/>)svg",
+                       "2: data-span: span 3-4 overlaps"},
         BadDeclaration{"unknown label", R"svg( data-frames="4")svg", R"svg(<g id="p" data-span="a9"/>)svg",
                        "2: data-span: \"a9\" is neither a frame number nor a label"},
         BadDeclaration{"keys out of order", R"svg( data-frames="9")svg",
                        "<g id=\"p\"\n   data-keys=\"1 x=0; 5 x=1; 3 x=2\"/>",
                        "3: data-keys: key at frame 3 comes after the key at frame 5"},
-        BadDeclaration{"key outside the span", R"svg( data-frames="9")svg", R"svg(<g id="p" data-span="1-4" data-keys="6 x=1"/>)svg",
+        BadDeclaration{"key outside the span", R"svg( data-frames="9")svg",
+                       R"svg(<g id="p" data-span="1-4" data-keys="6 x=1"/>)svg",
                        "2: data-keys: key at frame 6 is outside the part's frames"},
-        BadDeclaration{"span starts mid-motion", R"svg( data-frames="9")svg", R"svg(<g id="p" data-span="1-2 4-9" data-keys="1; 6 x=3"/>)svg",
+        BadDeclaration{"span starts mid-motion", R"svg( data-frames="9")svg",
+                       R"svg(<g id="p" data-span="1-2 4-9" data-keys="1; 6 x=3"/>)svg",
                        "2: data-keys: the span starting at frame 4 starts in the middle of the motion"},
         BadDeclaration{"unknown easing", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 ease=wobbly"/>)svg",
                        "2: data-keys: unknown easing \"wobbly\""},
         BadDeclaration{"unknown key property", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 skew=3"/>)svg",
                        "2: data-keys: unknown key property \"skew\""},
-        BadDeclaration{"bad key number", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 x=left"/>)svg", "2: data-keys: x=left is not a number"},
-        BadDeclaration{"alpha above one", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 alpha=2"/>)svg", "2: data-keys: alpha=2 is outside 0..1"},
+        BadDeclaration{"bad key number", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 x=left"/>)svg",
+                       "2: data-keys: x=left is not a number"},
+        BadDeclaration{"alpha above one", R"svg( data-frames="9")svg", R"svg(<g id="p" data-keys="1 alpha=2"/>)svg",
+                       "2: data-keys: alpha=2 is outside 0..1"},
         BadDeclaration{"misspelt declaration", "", R"svg(<g id="p" data-lables="a1:1"/>)svg",
                        "2: unknown declaration \"data-lables\""},
         BadDeclaration{"keys on the root", R"svg( data-keys="1 x=0")svg", "", "1: data-keys is not allowed"},
-        BadDeclaration{"frames on a use", "", R"svg(<use href="#t" data-frames="3"/>)svg", "2: data-frames is not allowed"},
+        BadDeclaration{"frames on a use", "", R"svg(<use href="#t" data-frames="3"/>)svg",
+                       "2: data-frames is not allowed"},
         BadDeclaration{"frames on a shape", "", R"svg(<rect id="r" data-frames="3" width="1" height="1"/>)svg",
                        "2: data-frames is not allowed"}));
 

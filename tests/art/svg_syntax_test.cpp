@@ -26,11 +26,31 @@ std::string describe(const rt::Path& p) {
     for (size_t i = 0; i < p.verbs.size(); ++i) {
         if (i) s << " ";
         switch (p.verbs[i]) {
-            case rt::PathVerb::Move: s << "M"; pt(); break;
-            case rt::PathVerb::Line: s << "L"; pt(); break;
-            case rt::PathVerb::Quad: s << "Q"; pt(); s << " "; pt(); break;
-            case rt::PathVerb::Cubic: s << "C"; pt(); s << " "; pt(); s << " "; pt(); break;
-            case rt::PathVerb::Close: s << "Z"; break;
+            case rt::PathVerb::Move:
+                s << "M";
+                pt();
+                break;
+            case rt::PathVerb::Line:
+                s << "L";
+                pt();
+                break;
+            case rt::PathVerb::Quad:
+                s << "Q";
+                pt();
+                s << " ";
+                pt();
+                break;
+            case rt::PathVerb::Cubic:
+                s << "C";
+                pt();
+                s << " ";
+                pt();
+                s << " ";
+                pt();
+                break;
+            case rt::PathVerb::Close:
+                s << "Z";
+                break;
         }
     }
     return s.str();
@@ -49,31 +69,28 @@ TEST_P(PathCommands, ProduceTheSameOutlineAsSvg) {
 
 INSTANTIATE_TEST_SUITE_P(
     AbsoluteRelativeAndRepeats, PathCommands,
-    testing::Values(
-        PathCase{"M10 20 L30 40", "M10,20 L30,40"},
-        PathCase{"m10 20 l5 5", "M10,20 L15,25"},
-        PathCase{"M0 0 10 0 10 10", "M0,0 L10,0 L10,10"},               // pairs after M are lines
-        PathCase{"m1 1 2 2 3 3", "M1,1 L3,3 L6,6"},                     // ... relative after m
-        PathCase{"M0 0 L1 1 2 2", "M0,0 L1,1 L2,2"},                    // repeated L
-        PathCase{"M1 2 H5 V7 h-1 v-2", "M1,2 L5,2 L5,7 L4,7 L4,5"},
-        PathCase{"M0 0 H1 2 3", "M0,0 L1,0 L2,0 L3,0"},                 // repeated H
-        PathCase{"M0 0 C1 2 3 4 5 6 c1 1 2 2 3 3", "M0,0 C1,2 3,4 5,6 C6,7 7,8 8,9"},
-        PathCase{"M0 0 C1 1 2 2 3 3 4 4 5 5 6 6", "M0,0 C1,1 2,2 3,3 C4,4 5,5 6,6"},
-        PathCase{"M0 0 C0 10 10 10 10 0 S20 -10 20 0", "M0,0 C0,10 10,10 10,0 C10,-10 20,-10 20,0"},
-        PathCase{"M0 0 C0 10 10 10 10 0 s10 -10 10 0", "M0,0 C0,10 10,10 10,0 C10,-10 20,-10 20,0"},
-        PathCase{"M5 5 S10 10 15 5", "M5,5 C5,5 10,10 15,5"},           // S with nothing to reflect
-        PathCase{"M0 0 L5 5 S10 10 15 5", "M0,0 L5,5 C5,5 10,10 15,5"}, // ... also after a line
-        PathCase{"M0 0 Q5 10 10 0 T20 0", "M0,0 Q5,10 10,0 Q15,-10 20,0"},
-        PathCase{"M0 0 q5 10 10 0 t10 0 t10 0", "M0,0 Q5,10 10,0 Q15,-10 20,0 Q25,10 30,0"},
-        PathCase{"M0 0 T10 0", "M0,0 Q0,0 10,0"},
-        PathCase{"M0 0 L10 0 Z L5 5", "M0,0 L10,0 Z M0,0 L5,5"},        // a command after Z starts at the start
-        PathCase{"M10 10 l5 0 z m5 5 l1 0", "M10,10 L15,10 Z M15,15 L16,15"},
-        PathCase{"M.5.5-1-1", "M0.5,0.5 L-1,-1"},                      // packed numbers
-        PathCase{"M1e1 2E-1", "M10,0.2"},
-        PathCase{"M1,2,3,4", "M1,2 L3,4"},
-        PathCase{"M0 0 A0 5 0 0 1 10 0", "M0,0 L10,0"},                 // zero radius: a line
-        PathCase{"M0 0 A5 5 0 0 1 0 0", "M0,0"},                        // arc to its start: nothing
-        PathCase{"  M 0 0  L 1 1  ", "M0,0 L1,1"}));
+    testing::Values(PathCase{"M10 20 L30 40", "M10,20 L30,40"}, PathCase{"m10 20 l5 5", "M10,20 L15,25"},
+                    PathCase{"M0 0 10 0 10 10", "M0,0 L10,0 L10,10"},  // pairs after M are lines
+                    PathCase{"m1 1 2 2 3 3", "M1,1 L3,3 L6,6"},        // ... relative after m
+                    PathCase{"M0 0 L1 1 2 2", "M0,0 L1,1 L2,2"},       // repeated L
+                    PathCase{"M1 2 H5 V7 h-1 v-2", "M1,2 L5,2 L5,7 L4,7 L4,5"},
+                    PathCase{"M0 0 H1 2 3", "M0,0 L1,0 L2,0 L3,0"},  // repeated H
+                    PathCase{"M0 0 C1 2 3 4 5 6 c1 1 2 2 3 3", "M0,0 C1,2 3,4 5,6 C6,7 7,8 8,9"},
+                    PathCase{"M0 0 C1 1 2 2 3 3 4 4 5 5 6 6", "M0,0 C1,1 2,2 3,3 C4,4 5,5 6,6"},
+                    PathCase{"M0 0 C0 10 10 10 10 0 S20 -10 20 0", "M0,0 C0,10 10,10 10,0 C10,-10 20,-10 20,0"},
+                    PathCase{"M0 0 C0 10 10 10 10 0 s10 -10 10 0", "M0,0 C0,10 10,10 10,0 C10,-10 20,-10 20,0"},
+                    PathCase{"M5 5 S10 10 15 5", "M5,5 C5,5 10,10 15,5"},            // S with nothing to reflect
+                    PathCase{"M0 0 L5 5 S10 10 15 5", "M0,0 L5,5 C5,5 10,10 15,5"},  // ... also after a line
+                    PathCase{"M0 0 Q5 10 10 0 T20 0", "M0,0 Q5,10 10,0 Q15,-10 20,0"},
+                    PathCase{"M0 0 q5 10 10 0 t10 0 t10 0", "M0,0 Q5,10 10,0 Q15,-10 20,0 Q25,10 30,0"},
+                    PathCase{"M0 0 T10 0", "M0,0 Q0,0 10,0"},
+                    PathCase{"M0 0 L10 0 Z L5 5", "M0,0 L10,0 Z M0,0 L5,5"},  // a command after Z starts at the start
+                    PathCase{"M10 10 l5 0 z m5 5 l1 0", "M10,10 L15,10 Z M15,15 L16,15"},
+                    PathCase{"M.5.5-1-1", "M0.5,0.5 L-1,-1"},  // packed numbers
+                    PathCase{"M1e1 2E-1", "M10,0.2"}, PathCase{"M1,2,3,4", "M1,2 L3,4"},
+                    PathCase{"M0 0 A0 5 0 0 1 10 0", "M0,0 L10,0"},  // zero radius: a line
+                    PathCase{"M0 0 A5 5 0 0 1 0 0", "M0,0"},         // arc to its start: nothing
+                    PathCase{"  M 0 0  L 1 1  ", "M0,0 L1,1"}));
 
 rt::Point cubicAt(const rt::Path& p, size_t cubic, double t) {
     // The start of cubic i is the last point before its controls.
@@ -122,23 +139,22 @@ TEST_P(Arcs, BecomeCubicsOnTheRightCircle) {
     EXPECT_NEAR(mid.y, c.mid.y, 0.01) << c.d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FlagsRadiiAndRelative, Arcs,
-    testing::Values(
-        // Half circle over the top (sweep 1 turns clockwise on screen).
-        ArcCase{"M0 0 A10 10 0 0 1 20 0", 2, {10, 0}, {10, -10}},
-        ArcCase{"M0 0 A10 10 0 0 0 20 0", 2, {10, 0}, {10, 10}},
-        ArcCase{"M10 0 a10 10 0 0 1 20 0", 2, {20, 0}, {20, -10}},
-        // Radii too small to reach are scaled up to 10.
-        ArcCase{"M0 0 A1 1 0 0 1 20 0", 2, {10, 0}, {10, -10}},
-        // Quarter and three-quarter arcs between the same points.
-        ArcCase{"M0 0 A10 10 0 0 1 10 10", 1, {0, 10}, {7.0711, 2.9289}},
-        ArcCase{"M0 0 A10 10 0 1 1 10 10", 3, {10, 0}, {17.0711, -7.0711}},
-        ArcCase{"M0 0 A10 10 0 1 0 10 10", 3, {0, 10}, {-7.0711, 17.0711}},
-        // Flags need no separators: "11" is both flags.
-        ArcCase{"M0 0 A10 10 0 1110 10", 3, {10, 0}, {17.0711, -7.0711}},
-        // Implicit repeat of A.
-        ArcCase{"M0 0 A10 10 0 0 1 10 -10 10 10 0 0 1 20 0", 2, {10, 0}, {10, -10}}));
+INSTANTIATE_TEST_SUITE_P(FlagsRadiiAndRelative, Arcs,
+                         testing::Values(
+                             // Half circle over the top (sweep 1 turns clockwise on screen).
+                             ArcCase{"M0 0 A10 10 0 0 1 20 0", 2, {10, 0}, {10, -10}},
+                             ArcCase{"M0 0 A10 10 0 0 0 20 0", 2, {10, 0}, {10, 10}},
+                             ArcCase{"M10 0 a10 10 0 0 1 20 0", 2, {20, 0}, {20, -10}},
+                             // Radii too small to reach are scaled up to 10.
+                             ArcCase{"M0 0 A1 1 0 0 1 20 0", 2, {10, 0}, {10, -10}},
+                             // Quarter and three-quarter arcs between the same points.
+                             ArcCase{"M0 0 A10 10 0 0 1 10 10", 1, {0, 10}, {7.0711, 2.9289}},
+                             ArcCase{"M0 0 A10 10 0 1 1 10 10", 3, {10, 0}, {17.0711, -7.0711}},
+                             ArcCase{"M0 0 A10 10 0 1 0 10 10", 3, {0, 10}, {-7.0711, 17.0711}},
+                             // Flags need no separators: "11" is both flags.
+                             ArcCase{"M0 0 A10 10 0 1110 10", 3, {10, 0}, {17.0711, -7.0711}},
+                             // Implicit repeat of A.
+                             ArcCase{"M0 0 A10 10 0 0 1 10 -10 10 10 0 0 1 20 0", 2, {10, 0}, {10, -10}}));
 
 TEST(Arcs, RotatedEllipseKeepsItsAxes) {
     // An ellipse of radii 20 x 10 turned by 90 degrees: 20 along y.
@@ -198,19 +214,14 @@ TEST_P(Transforms, MapPointsAsSvgDoes) {
 INSTANTIATE_TEST_SUITE_P(
     EveryFunction, Transforms,
     testing::Values(TransformCase{"translate(10)", {1, 1}, {11, 1}},
-                    TransformCase{"translate(10,20)", {1, 1}, {11, 21}},
-                    TransformCase{"scale(2)", {1, 3}, {2, 6}},
-                    TransformCase{"scale(2 3)", {1, 1}, {2, 3}},
-                    TransformCase{"rotate(90)", {1, 0}, {0, 1}},
+                    TransformCase{"translate(10,20)", {1, 1}, {11, 21}}, TransformCase{"scale(2)", {1, 3}, {2, 6}},
+                    TransformCase{"scale(2 3)", {1, 1}, {2, 3}}, TransformCase{"rotate(90)", {1, 0}, {0, 1}},
                     TransformCase{"rotate(90 10 10)", {20, 10}, {10, 20}},
-                    TransformCase{"rotate(90 10 10)", {10, 10}, {10, 10}},
-                    TransformCase{"skewX(45)", {0, 2}, {2, 2}},
-                    TransformCase{"skewY(45)", {2, 0}, {2, 2}},
-                    TransformCase{"matrix(1 2 3 4 5 6)", {1, 1}, {9, 12}},
-                    TransformCase{"translate(10 0) scale(2)", {1, 1}, {12, 2}},   // the right one applies first
+                    TransformCase{"rotate(90 10 10)", {10, 10}, {10, 10}}, TransformCase{"skewX(45)", {0, 2}, {2, 2}},
+                    TransformCase{"skewY(45)", {2, 0}, {2, 2}}, TransformCase{"matrix(1 2 3 4 5 6)", {1, 1}, {9, 12}},
+                    TransformCase{"translate(10 0) scale(2)", {1, 1}, {12, 2}},  // the right one applies first
                     TransformCase{"scale(2) translate(10 0)", {1, 1}, {22, 2}},
-                    TransformCase{"translate(10,0),scale(2)", {1, 1}, {12, 2}},
-                    TransformCase{"", {3, 4}, {3, 4}}));
+                    TransformCase{"translate(10,0),scale(2)", {1, 1}, {12, 2}}, TransformCase{"", {3, 4}, {3, 4}}));
 
 TEST(Transforms, UnknownFunctionsAndWrongArgumentCountsAreRejected) {
     for (const char* bad : {"rotate(1 2)", "spin(3)", "translate(1", "matrix(1 2 3)", "scale()", "translate 5"}) {
@@ -224,9 +235,9 @@ TEST(Colors, EveryNotationGivesOpaqueArgb) {
         rt::Argb argb;
     };
     const Case cases[] = {
-        {"#fff", 0xFFFFFFFF},          {"#3B2616", 0xFF3B2616},     {"#3b2616", 0xFF3B2616},
-        {"#a1c", 0xFFAA11CC},          {"rgb(255, 0, 10)", 0xFFFF000A}, {"rgb(100%,0%,50%)", 0xFFFF0080},
-        {" teal ", 0xFF008080},        {"white", 0xFFFFFFFF},       {"rgb(300, -5, 0)", 0xFFFF0000},
+        {"#fff", 0xFFFFFFFF},   {"#3B2616", 0xFF3B2616},         {"#3b2616", 0xFF3B2616},
+        {"#a1c", 0xFFAA11CC},   {"rgb(255, 0, 10)", 0xFFFF000A}, {"rgb(100%,0%,50%)", 0xFFFF0080},
+        {" teal ", 0xFF008080}, {"white", 0xFFFFFFFF},           {"rgb(300, -5, 0)", 0xFFFF0000},
     };
     for (const Case& c : cases) EXPECT_EQ(svg::parseColor(c.text), c.argb) << c.text;
     for (const char* bad : {"#12345", "#ggg", "rgba(1,2,3,0.5)", "hsl(0,0%,0%)", "currentColor", "rgb(1,2)", ""})

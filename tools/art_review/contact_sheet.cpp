@@ -17,7 +17,7 @@ constexpr int kArtHeight = 170;
 constexpr int kCaptionHeight = 36;
 constexpr int kPad = 10;
 constexpr size_t kColumns = 6;
-constexpr rt::Argb kSheet = 0xFF4A3A2E;       // dark warm grey between cells
+constexpr rt::Argb kSheet = 0xFF4A3A2E;           // dark warm grey between cells
 constexpr rt::Argb kCellBackground = 0xFFF4E8CF;  // the cream of the walls
 constexpr rt::Argb kCaption = 0xFFF4E8CF;
 constexpr rt::Argb kPartOutline = 0xCC2F8FA0;
@@ -104,9 +104,9 @@ bool writeContactSheet(const rt::SymbolLibrary& library, const std::vector<Sheet
         const rt::SymbolDef* def = library.find(entry.symbol);
         std::shared_ptr<rt::Clip> clip = library.createClip(entry.symbol);
         rt::Rect b = rowBounds(*clip, entry.frames);
-        const double fit = b.isEmpty() ? 1
-                                       : std::min({1.0, (kCellWidth - 2.0 * kPad) / b.width,
-                                                   (kArtHeight - 2.0 * kPad) / b.height});
+        const double fit =
+            b.isEmpty() ? 1
+                        : std::min({1.0, (kCellWidth - 2.0 * kPad) / b.width, (kArtHeight - 2.0 * kPad) / b.height});
         for (size_t col = 0; col < entry.frames.size(); ++col) {
             const int frame = entry.frames[col];
             const double cx = kPad + double(firstCell[row].second + col) * (kCellWidth + kPad);

@@ -29,8 +29,10 @@ rt::Path polyPath(std::string_view points, bool closed) {
     if (v.size() % 2 != 0) throw ValueError("points has an odd number of coordinates");
     rt::Path p;
     for (size_t i = 0; i < v.size(); i += 2) {
-        if (i == 0) p.moveTo(v[0], v[1]);
-        else p.lineTo(v[i], v[i + 1]);
+        if (i == 0)
+            p.moveTo(v[0], v[1]);
+        else
+            p.lineTo(v[i], v[i + 1]);
     }
     if (closed && !v.empty()) p.close();
     return p;

@@ -19,11 +19,11 @@ struct NamedColor {
 
 // The sixteen basic colours, plus the few extra names worth writing by hand.
 const NamedColor kNamedColors[] = {
-    {"black", 0xFF000000},  {"silver", 0xFFC0C0C0}, {"gray", 0xFF808080},    {"grey", 0xFF808080},
-    {"white", 0xFFFFFFFF},  {"maroon", 0xFF800000}, {"red", 0xFFFF0000},     {"purple", 0xFF800080},
-    {"fuchsia", 0xFFFF00FF}, {"green", 0xFF008000}, {"lime", 0xFF00FF00},    {"olive", 0xFF808000},
-    {"yellow", 0xFFFFFF00}, {"navy", 0xFF000080},   {"blue", 0xFF0000FF},    {"teal", 0xFF008080},
-    {"aqua", 0xFF00FFFF},   {"orange", 0xFFFFA500}, {"brown", 0xFFA52A2A},   {"gold", 0xFFFFD700},
+    {"black", 0xFF000000},   {"silver", 0xFFC0C0C0}, {"gray", 0xFF808080},  {"grey", 0xFF808080},
+    {"white", 0xFFFFFFFF},   {"maroon", 0xFF800000}, {"red", 0xFFFF0000},   {"purple", 0xFF800080},
+    {"fuchsia", 0xFFFF00FF}, {"green", 0xFF008000},  {"lime", 0xFF00FF00},  {"olive", 0xFF808000},
+    {"yellow", 0xFFFFFF00},  {"navy", 0xFF000080},   {"blue", 0xFF0000FF},  {"teal", 0xFF008080},
+    {"aqua", 0xFF00FFFF},    {"orange", 0xFFFFA500}, {"brown", 0xFFA52A2A}, {"gold", 0xFFFFD700},
 };
 
 int hexDigit(char c) {
@@ -53,7 +53,8 @@ rt::Argb parseColor(std::string_view text) {
     if (!t.empty() && t[0] == '#') {
         std::string_view hex = t.substr(1);
         int d[6];
-        if (hex.size() != 3 && hex.size() != 6) throw ValueError("colour \"" + std::string(t) + "\": use #rgb or #rrggbb");
+        if (hex.size() != 3 && hex.size() != 6)
+            throw ValueError("colour \"" + std::string(t) + "\": use #rgb or #rrggbb");
         for (size_t i = 0; i < hex.size(); ++i) {
             d[i] = hexDigit(hex[i]);
             if (d[i] < 0) throw ValueError("colour \"" + std::string(t) + "\" has a non-hex digit");

@@ -140,9 +140,9 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
                              std::to_string(flags) + ", " + exact(k.x) + ", " + exact(k.y) + ", " + exact(k.scaleX) +
                              ", " + exact(k.scaleY) + ", " + exact(k.rotation) + ", " + exact(k.alpha) + "}");
                 }
-                placements.add("{" + quoted(p.instanceName) + ", " + quoted(p.symbol) + ", " +
-                               std::to_string(p.from) + ", " + std::to_string(p.to) + ", " + std::to_string(firstKey) +
-                               ", " + std::to_string(p.keys.size()) + "}");
+                placements.add("{" + quoted(p.instanceName) + ", " + quoted(p.symbol) + ", " + std::to_string(p.from) +
+                               ", " + std::to_string(p.to) + ", " + std::to_string(firstKey) + ", " +
+                               std::to_string(p.keys.size()) + "}");
             }
             count = s.placements.size();
         }

@@ -139,12 +139,18 @@ std::vector<KeySpec> parseKeys(std::string_view text, const Timeline& parent) {
             if (eq == std::string_view::npos)
                 throw ValueError("key property \"" + std::string(item) + "\" must be name=value");
             std::string_view name = item.substr(0, eq), v = item.substr(eq + 1);
-            if (name == "x") k.x = number(name, v);
-            else if (name == "y") k.y = number(name, v);
-            else if (name == "scale") k.scaleX = k.scaleY = number(name, v);
-            else if (name == "scaleX") k.scaleX = number(name, v);
-            else if (name == "scaleY") k.scaleY = number(name, v);
-            else if (name == "rotation") k.rotation = number(name, v);
+            if (name == "x")
+                k.x = number(name, v);
+            else if (name == "y")
+                k.y = number(name, v);
+            else if (name == "scale")
+                k.scaleX = k.scaleY = number(name, v);
+            else if (name == "scaleX")
+                k.scaleX = number(name, v);
+            else if (name == "scaleY")
+                k.scaleY = number(name, v);
+            else if (name == "rotation")
+                k.rotation = number(name, v);
             else if (name == "alpha") {
                 double a = number(name, v);
                 if (a < 0 || a > 1) throw ValueError("alpha=" + std::string(v) + " is outside 0..1");

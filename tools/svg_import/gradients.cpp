@@ -44,22 +44,23 @@ const GradientResolver::Resolved& GradientResolver::resolve(const std::string& i
     auto found = ids_.find(id);
     if (found == ids_.end()) throw ImportError(file_.path(), line, "paint refers to #" + id + ", which does not exist");
     if (!isGradient(found->second))
-        throw ImportError(file_.path(), line, "paint refers to #" + id + ", which is a <" +
-                                                  found->second.name() + ">, not a gradient");
+        throw ImportError(file_.path(), line,
+                          "paint refers to #" + id + ", which is a <" + found->second.name() + ">, not a gradient");
 
     // The chain from the gradient itself to the last one it inherits from.
     std::vector<pugi::xml_node> chain;
     for (pugi::xml_node n = found->second;;) {
         if (std::find(chain.begin(), chain.end(), n) != chain.end())
-            throw ImportError(file_.path(), file_.lineOf(n), "gradient href chain loops back to #" +
-                                                                 std::string(n.attribute("id").value()));
+            throw ImportError(file_.path(), file_.lineOf(n),
+                              "gradient href chain loops back to #" + std::string(n.attribute("id").value()));
         chain.push_back(n);
         const char* href = hrefOf(n);
         if (!href) break;
         int hl = file_.lineOfAttribute(n, n.attribute("href") ? "href" : "xlink:href");
         if (href[0] != '#') throw ImportError(file_.path(), hl, "gradient href must be a local #id");
         auto next = ids_.find(href + 1);
-        if (next == ids_.end()) throw ImportError(file_.path(), hl, std::string("gradient href ") + href + " does not exist");
+        if (next == ids_.end())
+            throw ImportError(file_.path(), hl, std::string("gradient href ") + href + " does not exist");
         if (!isGradient(next->second))
             throw ImportError(file_.path(), hl, std::string("gradient href ") + href + " is not a gradient");
         n = next->second;
@@ -101,13 +102,15 @@ const GradientResolver::Resolved& GradientResolver::resolve(const std::string& i
     };
     auto [units, unitsLine] = attr("gradientUnits", false);
     if (units) {
-        if (std::strcmp(units, "userSpaceOnUse") == 0) g.userSpace = true;
+        if (std::strcmp(units, "userSpaceOnUse") == 0)
+            g.userSpace = true;
         else if (std::strcmp(units, "objectBoundingBox") != 0)
             throw ImportError(file_.path(), unitsLine, std::string("gradientUnits \"") + units + "\" is not supported");
     }
     auto [spread, spreadLine] = attr("spreadMethod", false);
     if (spread && std::strcmp(spread, "pad") != 0)
-        throw ImportError(file_.path(), spreadLine, std::string("spreadMethod \"") + spread + "\" is not supported (only pad)");
+        throw ImportError(file_.path(), spreadLine,
+                          std::string("spreadMethod \"") + spread + "\" is not supported (only pad)");
     auto [tf, tfLine] = attr("gradientTransform", false);
     if (tf) {
         try {
@@ -219,7 +222,8 @@ rt::Paint GradientResolver::paint(const std::string& id, const rt::Rect& bbox, c
         grad->y2 = g.hasFy ? g.fy.value : g.cy.value;
         double dx = grad->x2 - grad->x1, dy = grad->y2 - grad->y1;
         if (std::sqrt(dx * dx + dy * dy) > grad->r * (1 + 1e-9))
-            throw ImportError(file_.path(), g.line, "radial gradient #" + id + " has its focal point outside its circle");
+            throw ImportError(file_.path(), g.line,
+                              "radial gradient #" + id + " has its focal point outside its circle");
     }
     return rt::Paint::linear(grad);
 }

@@ -67,9 +67,9 @@ const char* const kDeclarations[] = {"data-symbol", "data-frames", "data-labels"
 struct AttrPolicy {
     bool presentation = true;  // fill, stroke, opacity, style...
     bool transform = true;
-    bool timeline = false;     // data-frames, data-labels
-    bool placement = false;    // data-span, data-keys
-    bool symbolName = false;   // data-symbol
+    bool timeline = false;    // data-frames, data-labels
+    bool placement = false;   // data-span, data-keys
+    bool symbolName = false;  // data-symbol
     std::set<std::string> extra;
 };
 
@@ -318,7 +318,8 @@ void Importer::define(rt::SymbolDef def, const FileState& f, int line) {
     std::string here = f.xml->path() + ":" + std::to_string(line);
     auto it = where_.find(def.name);
     if (it != where_.end())
-        throw ImportError(f.xml->path(), line, "symbol \"" + def.name + "\" is defined twice (first at " + it->second + ")");
+        throw ImportError(f.xml->path(), line,
+                          "symbol \"" + def.name + "\" is defined twice (first at " + it->second + ")");
     where_[def.name] = here;
     symbols_[def.name] = std::move(def);
 }
@@ -363,10 +364,14 @@ void Importer::buildSymbol(FileState& f, const pugi::xml_node& n, const std::str
 void Importer::walkChildren(FileState& f, const pugi::xml_node& parent, const Context& ctx, Builder& b) {
     for (const pugi::xml_node& c : parent.children()) {
         switch (c.type()) {
-            case pugi::node_element: walkElement(f, c, ctx, b); break;
+            case pugi::node_element:
+                walkElement(f, c, ctx, b);
+                break;
             case pugi::node_pcdata:
-            case pugi::node_cdata: fail(f, c, "text content is not supported: the game draws text itself");
-            default: break;  // comments
+            case pugi::node_cdata:
+                fail(f, c, "text content is not supported: the game draws text itself");
+            default:
+                break;  // comments
         }
     }
 }
@@ -412,7 +417,8 @@ void Importer::walkElement(FileState& f, const pugi::xml_node& n, const Context&
 void Importer::walkDefs(FileState& f, const pugi::xml_node& defs, const Style& style) {
     for (const pugi::xml_node& c : defs.children()) {
         if (c.type() != pugi::node_element) {
-            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) fail(f, c, "text content is not supported");
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+                fail(f, c, "text content is not supported");
             continue;
         }
         if (isGradientElement(c) || isIgnoredElement(c)) continue;
@@ -434,8 +440,9 @@ void Importer::addPart(FileState& f, const pugi::xml_node& n, const Context& ctx
     policy.symbolName = true;
     checkAttributes(f, n, policy);
     if (ctx.opacity < 1)
-        fail(f, n, "a part (a group with an id or declarations) inside a group with opacity is not supported: "
-                   "give the part its own opacity");
+        fail(f, n,
+             "a part (a group with an id or declarations) inside a group with opacity is not supported: "
+             "give the part its own opacity");
     flush(b);
     ElementProps props;
     Style partStyle = computeStyle(f, n, ctx.style, props);
@@ -471,15 +478,15 @@ void Importer::addUse(FileState& f, const pugi::xml_node& n, const Context& ctx,
         std::string an = a.name();
         if (isProperty(an) && an != "opacity")
             failAt(f, n, a.name(), an + " on <use> is not supported: a used symbol keeps its own style");
-        if (an == "width" || an == "height" || an == "style")
-            failAt(f, n, a.name(), an + " on <use> is not supported");
+        if (an == "width" || an == "height" || an == "style") failAt(f, n, a.name(), an + " on <use> is not supported");
     }
     AttrPolicy policy;
     policy.presentation = true;  // only opacity gets past the check above
     policy.placement = true;
     policy.extra = {"href", "xlink:href", "x", "y"};
     checkAttributes(f, n, policy);
-    if (ctx.opacity < 1) fail(f, n, "<use> inside a group with opacity is not supported: give the <use> its own opacity");
+    if (ctx.opacity < 1)
+        fail(f, n, "<use> inside a group with opacity is not supported: give the <use> its own opacity");
     const char* href = hrefOf(n);
     const char* hrefAttr = attrOf(n, "href") ? "href" : "xlink:href";
     if (!href) fail(f, n, "<use> needs an href");
@@ -637,8 +644,7 @@ void Importer::addLeaf(FileState& f, const pugi::xml_node& n, const Context& ctx
         // only scale them evenly.
         bool similar = (std::fabs(m.a - m.d) < 1e-9 && std::fabs(m.b + m.c) < 1e-9) ||
                        (std::fabs(m.a + m.d) < 1e-9 && std::fabs(m.b - m.c) < 1e-9);
-        if (!similar)
-            fail(f, n, "a stroke under a transform that scales unevenly or skews is not supported");
+        if (!similar) fail(f, n, "a stroke under a transform that scales unevenly or skews is not supported");
         layer.stroke = paintOf(s.stroke, s.strokeOpacity * opacity);
         layer.strokeStyle.width = s.strokeWidth * std::sqrt(std::fabs(m.determinant()));
         layer.strokeStyle.join = s.join;

@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
         if (a == "--out" || a == "--function" || a == "--reference") {
             if (i + 1 >= argc) return usage();
             std::string v = argv[++i];
-            if (a == "--out") out = v;
-            else if (a == "--function") function = v;
-            else references.push_back(v);
+            if (a == "--out")
+                out = v;
+            else if (a == "--function")
+                function = v;
+            else
+                references.push_back(v);
         } else if (a.rfind("--", 0) == 0) {
             return usage();
         } else {

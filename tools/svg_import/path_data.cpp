@@ -21,8 +21,8 @@ double angleBetween(double ux, double uy, double vx, double vy) {
 
 }  // namespace
 
-void appendArc(rt::Path& path, rt::Point from, double rx, double ry, double xAxisRotationDeg, bool largeArc,
-               bool sweep, rt::Point to) {
+void appendArc(rt::Path& path, rt::Point from, double rx, double ry, double xAxisRotationDeg, bool largeArc, bool sweep,
+               rt::Point to) {
     if (from.x == to.x && from.y == to.y) return;  // an arc to its own start draws nothing
     rx = std::fabs(rx);
     ry = std::fabs(ry);

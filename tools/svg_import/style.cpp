@@ -17,9 +17,18 @@ std::string_view trimView(std::string_view s) {
 namespace {
 
 const char* const kProperties[] = {
-    "fill",         "fill-opacity",   "fill-rule",       "stroke",    "stroke-width",
-    "stroke-opacity", "stroke-linejoin", "stroke-linecap", "stroke-miterlimit", "opacity",
-    "stop-color",   "stop-opacity",
+    "fill",
+    "fill-opacity",
+    "fill-rule",
+    "stroke",
+    "stroke-width",
+    "stroke-opacity",
+    "stroke-linejoin",
+    "stroke-linecap",
+    "stroke-miterlimit",
+    "opacity",
+    "stop-color",
+    "stop-opacity",
 };
 
 PaintSpec parsePaint(std::string_view v) {
@@ -58,7 +67,7 @@ E pick(std::string_view name, std::string_view v, const std::pair<const char*, E
 }
 
 const std::pair<const char*, rt::FillRule> kFillRules[] = {{"nonzero", rt::FillRule::NonZero},
-                                                            {"evenodd", rt::FillRule::EvenOdd}};
+                                                           {"evenodd", rt::FillRule::EvenOdd}};
 const std::pair<const char*, rt::LineJoin> kJoins[] = {
     {"miter", rt::LineJoin::Miter}, {"round", rt::LineJoin::Round}, {"bevel", rt::LineJoin::Bevel}};
 const std::pair<const char*, rt::LineCap> kCaps[] = {
@@ -76,13 +85,20 @@ void applyProperty(std::string_view name, std::string_view rawValue, const Style
                    ElementProps& props) {
     std::string_view v = trimView(rawValue);
     const bool inherit = v == "inherit";
-    if (name == "fill") s.fill = inherit ? parent.fill : parsePaint(v);
-    else if (name == "stroke") s.stroke = inherit ? parent.stroke : parsePaint(v);
-    else if (name == "fill-opacity") s.fillOpacity = inherit ? parent.fillOpacity : parseUnitInterval(name, v);
-    else if (name == "stroke-opacity") s.strokeOpacity = inherit ? parent.strokeOpacity : parseUnitInterval(name, v);
-    else if (name == "fill-rule") s.fillRule = inherit ? parent.fillRule : pick(name, v, kFillRules);
-    else if (name == "stroke-linejoin") s.join = inherit ? parent.join : pick(name, v, kJoins);
-    else if (name == "stroke-linecap") s.cap = inherit ? parent.cap : pick(name, v, kCaps);
+    if (name == "fill")
+        s.fill = inherit ? parent.fill : parsePaint(v);
+    else if (name == "stroke")
+        s.stroke = inherit ? parent.stroke : parsePaint(v);
+    else if (name == "fill-opacity")
+        s.fillOpacity = inherit ? parent.fillOpacity : parseUnitInterval(name, v);
+    else if (name == "stroke-opacity")
+        s.strokeOpacity = inherit ? parent.strokeOpacity : parseUnitInterval(name, v);
+    else if (name == "fill-rule")
+        s.fillRule = inherit ? parent.fillRule : pick(name, v, kFillRules);
+    else if (name == "stroke-linejoin")
+        s.join = inherit ? parent.join : pick(name, v, kJoins);
+    else if (name == "stroke-linecap")
+        s.cap = inherit ? parent.cap : pick(name, v, kCaps);
     else if (name == "stroke-width") {
         if (inherit) {
             s.strokeWidth = parent.strokeWidth;

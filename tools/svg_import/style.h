@@ -61,7 +61,8 @@ void forEachDeclaration(std::string_view styleText, Fn fn) {
         styleText = semi == std::string_view::npos ? std::string_view{} : styleText.substr(semi + 1);
         if (decl.empty()) continue;
         size_t colon = decl.find(':');
-        if (colon == std::string_view::npos) throw ValueError("style declaration \"" + std::string(decl) + "\" has no colon");
+        if (colon == std::string_view::npos)
+            throw ValueError("style declaration \"" + std::string(decl) + "\" has no colon");
         fn(trimView(decl.substr(0, colon)), trimView(decl.substr(colon + 1)));
     }
 }

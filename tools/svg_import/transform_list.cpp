@@ -62,7 +62,8 @@ rt::Matrix parseTransformList(std::string_view text) {
         size_t nameStart = i;
         while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
         std::string fn(text.substr(nameStart, i - nameStart));
-        if (fn.empty()) throw ValueError("expected a transform function at \"" + std::string(text.substr(i, 16)) + "\"");
+        if (fn.empty())
+            throw ValueError("expected a transform function at \"" + std::string(text.substr(i, 16)) + "\"");
         while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         if (i >= text.size() || text[i] != '(') throw ValueError("expected \"(\" after " + fn);
         size_t close = text.find(')', i);

@@ -14,7 +14,9 @@ XmlFile::XmlFile(std::string path, std::string text) : path_(std::move(path)), t
         if (text_[i] == '\n') lineStarts_.push_back(i + 1);
     pugi::xml_parse_result r =
         doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
-    if (!r) throw ImportError(path_, lineAt(size_t(std::max<ptrdiff_t>(0, r.offset))), std::string("malformed XML: ") + r.description());
+    if (!r)
+        throw ImportError(path_, lineAt(size_t(std::max<ptrdiff_t>(0, r.offset))),
+                          std::string("malformed XML: ") + r.description());
 }
 
 int XmlFile::lineAt(size_t offset) const {

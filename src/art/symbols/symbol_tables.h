@@ -26,8 +26,8 @@ enum LayerFlags : std::uint8_t {
     kFilled = 1,
     kStroked = 2,
     kEvenOdd = 4,
-    kFillGradient = 8,    // `fill` is a gradient index, not a colour
-    kStrokeGradient = 16, // `stroke` is a gradient index, not a colour
+    kFillGradient = 8,     // `fill` is a gradient index, not a colour
+    kStrokeGradient = 16,  // `stroke` is a gradient index, not a colour
 };
 
 struct Layer {
