@@ -232,6 +232,65 @@ async function phoneSession(browser, base) {
   await context.close();
 }
 
+// The walkthrough's player, with the video service's API answered by a stand-in
+// (the tests have no network): it records what the page asks of it.
+const FAKE_YT_API = `
+  window.ytCalls = [];
+  window.YT = { Player: function (el, opts) {
+    ytCalls.push(['new', opts.host, opts.videoId]);
+    var frame = document.createElement('iframe');
+    frame.style.width = opts.width; frame.style.height = opts.height;
+    el.replaceWith(frame);
+    this.cueVideoById = function (o) { ytCalls.push(['cue', o.videoId, o.startSeconds]); };
+    this.stopVideo = function () { ytCalls.push(['stop']); };
+    this.destroy = function () { ytCalls.push(['destroy']); };
+    setTimeout(function () { opts.events.onReady({}); opts.events.onStateChange({ data: 5 }); }, 10);
+  } };
+  setTimeout(function () { window.onYouTubeIframeAPIReady(); }, 10);`;
+
+async function videoSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.route('https://www.youtube.com/iframe_api', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+  await page.goto(base);
+  await firstFrame(page);
+  await page.evaluate(() => roomHost.probe('video', 'walkthrough1'));
+  check('video: ready and state changes reach the game',
+        (await traceHas(page, 'service video event 0 0')) && (await traceHas(page, 'service video event 1 5')));
+  const box = await page.evaluate(() => {
+    const b = document.querySelector('div.video').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  check('video: the player covers its 650 x 450 area', JSON.stringify(box) === '[75,15,650,450]', box);
+  await page.evaluate(() => { roomHost.probe('videoStop'); roomHost.probe('videoCue', 'walkthrough1'); });
+  await page.evaluate(() => roomHost.probe('videoDrop'));
+  const calls = await page.evaluate(() => ({ calls: ytCalls, boxes: document.querySelectorAll('div.video').length }));
+  check('video: privacy-enhanced host, stop, cue at 1 s, and removal',
+        JSON.stringify(calls.calls) === JSON.stringify([['new', 'https://www.youtube-nocookie.com', 'walkthrough1'],
+                                                        ['stop'], ['cue', 'walkthrough1', 1], ['destroy']]) &&
+        calls.boxes === 0, JSON.stringify(calls));
+  check('video: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+
+  // With no network the API never loads: nothing is reported and nothing breaks.
+  const offline = await browser.newContext(PHONE);
+  const page2 = await offline.newPage();
+  const errors = [];
+  page2.on('pageerror', (e) => errors.push(e.message));
+  await page2.route('https://www.youtube.com/iframe_api', (route) => route.abort('internetdisconnected'));
+  await page2.goto(base);
+  await firstFrame(page2);
+  await page2.evaluate(() => roomHost.probe('video', 'walkthrough1'));
+  await page2.waitForTimeout(500);
+  const events = await page2.evaluate(() => roomHost.trace.filter((t) => t.startsWith('service video event')));
+  await page2.evaluate(() => { roomHost.probe('videoStop'); roomHost.probe('videoDrop'); });
+  check('video offline: no event, no uncaught error', events.length === 0 && errors.length === 0,
+        JSON.stringify([events, errors]));
+  await offline.close();
+}
+
 // A fresh visitor whose config.json is missing, malformed or partly wrong.
 async function configSession(browser, base, mode, expectLine, expectFrameRate, allowedErrors) {
   await fetch(base + 'test/set?config=' + mode);
@@ -256,6 +315,7 @@ start(site, 0, async (server, port) => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS });
   try {
     await phoneSession(browser, base);
+    await videoSession(browser, base);
     await configSession(browser, base, 'missing', /not found/, 30, /404/);
     await configSession(browser, base, 'malformed', /JSON|Unexpected|token/i, 30, /^$/);
     await configSession(browser, base, 'custom', /ignored urlPath/, 24, /^$/);

@@ -63,6 +63,25 @@ void Host::room_js_log_trace(const std::string& line) {
 
 std::string str(const char* p, std::size_t n) { return p ? std::string(p, n) : std::string(); }
 
+// The video part of room_probe_service: one player at a time.
+void probeVideo(int what, const std::string& videoId) {
+    static std::unique_ptr<rt::VideoPlayer> player;
+    if (what == 11) {
+        player = host->platform.createVideoPlayer(videoId, [](rt::VideoEvent e, int data) {
+            Host::room_js_log_trace("service video event " + std::to_string(int(e)) + " " + std::to_string(data));
+        });
+        player->setPosition(75, 15);
+        player->setSize(650, 450);
+    } else if (player && what == 12) {
+        player->cueVideoById(videoId);
+    } else if (player && what == 13) {
+        player->destroy();
+    } else if (what == 14) {
+        player.reset();
+    }
+    Host::room_js_log_trace("service video " + std::to_string(what));
+}
+
 // The sound and system parts of room_probe_service.
 void probeSystem(int what, const std::string& name) {
     web::WebPlatform& p = host->platform;
@@ -209,7 +228,9 @@ EMSCRIPTEN_KEEPALIVE void room_web_view_closed() {
 // 3 opens it in the web view; 4 gives the document's child of that name a
 // glow and 5 caches it as a bitmap, so the page's glow and raster paths can
 // be looked at; 6 registers a short tone under that name and loops it, 7
-// plays it once, 8 stops all sounds; 9 keeps the screen awake; 10 exits.
+// plays it once, 8 stops all sounds; 9 keeps the screen awake; 10 exits;
+// 11 creates a video player for that video id (its events become trace
+// lines), sized 650 x 450; 12 cues it again, 13 stops it, 14 drops it.
 // Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
@@ -221,6 +242,10 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     web::WebPlatform* p = &host->platform;
     if (what == 3) {
         p->openWebView(req.url);
+        return;
+    }
+    if (what >= 11 && what <= 14) {
+        probeVideo(what, req.url);
         return;
     }
     if (what >= 6 && what <= 10) {

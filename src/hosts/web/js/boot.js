@@ -131,10 +131,11 @@ window.roomHost = {
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image' or 'webview' with a URL;
   // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
-  // sound name; 'stopSounds', 'keepAwake', 'exit'.
+  // sound name; 'stopSounds', 'keepAwake', 'exit'; 'video' or 'videoCue' with a video id,
+  // 'videoStop', 'videoDrop'.
   probe: function (what, url, timeoutMs, maxBytes) {
     var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5, loop: 6, cue: 7, stopSounds: 8,
-                  keepAwake: 9, exit: 10 };
+                  keepAwake: 9, exit: 10, video: 11, videoCue: 12, videoStop: 13, videoDrop: 14 };
     url = url || '';
     var b = new TextEncoder().encode(url);
     var p = _malloc(b.length + 1);
