@@ -15,11 +15,14 @@ double Adsr::heldValueAt(double t) const {
     return sustain + (1.0 - sustain) * detExp(-kLn1000 * (t - attack) / decay);
 }
 
+double Adsr::releasedValueAt(double since, double from) const {
+    if (since >= release) return 0.0;
+    return from * detExp(-kLn1000 * since / release);
+}
+
 double Adsr::valueAt(double t, double gate) const {
     if (t < gate) return heldValueAt(t);
-    const double since = t - gate;
-    if (since >= release) return 0.0;
-    return heldValueAt(gate) * detExp(-kLn1000 * since / release);
+    return releasedValueAt(t - gate, heldValueAt(gate));
 }
 
 double Curve::valueAt(double t) const {

@@ -20,6 +20,8 @@ struct Adsr {
     double valueAt(double t, double gate) const;
     // Level reached at time t while the gate is still held.
     double heldValueAt(double t) const;
+    // Level `since` seconds into the release, from the level `from`.
+    double releasedValueAt(double since, double from) const;
     double end(double gate) const { return gate + release; }
 };
 

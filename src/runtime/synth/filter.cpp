@@ -19,18 +19,24 @@ void Filter::setCutoff(double hz, double q) {
     g1_ = float(g / (1.0 + g));
 }
 
+// The trapezoidal state-variable filter, with its state update multiplied
+// out into a 2 x 2 matrix so that each sample's dependency chain is short:
+//   band = a1 s1 + a2 (x - s2),  low = s2 + a2 s1 + a3 (x - s2),
+//   s1' = 2 band - s1,  s2' = 2 low - s2.
 template <FilterType kType>
 void Filter::runSvf(float* buf, int n, float& s1, float& s2) const {
     const float a1 = a1_, a2 = a2_, a3 = a3_, k = k_;
+    const float m11 = 2 * a1 - 1, m12 = -2 * a2, b1 = 2 * a2;
+    const float m21 = 2 * a2, m22 = 1 - 2 * a3, b2 = 2 * a3;
     for (int i = 0; i < n; ++i) {
-        const float v0 = buf[i];
-        const float v3 = v0 - s2;
-        const float band = a1 * s1 + a2 * v3;
-        const float low = s2 + a2 * s1 + a3 * v3;
-        s1 = 2 * band - s1;
-        s2 = 2 * low - s2;
+        const float x = buf[i];
+        const float band = a1 * s1 + a2 * (x - s2);
+        const float low = s2 + a2 * s1 + a3 * (x - s2);
+        const float next1 = m11 * s1 + m12 * s2 + b1 * x;
+        s2 = m21 * s1 + m22 * s2 + b2 * x;
+        s1 = next1;
         if constexpr (kType == FilterType::LowPass) buf[i] = low;
-        if constexpr (kType == FilterType::HighPass) buf[i] = v0 - k * band - low;
+        if constexpr (kType == FilterType::HighPass) buf[i] = x - k * band - low;
         if constexpr (kType == FilterType::BandPass) buf[i] = k * band;
     }
 }
@@ -51,13 +57,14 @@ void Filter::process(float* buf, int n) {
             break;
         case FilterType::OnePoleLow:
         case FilterType::OnePoleHigh: {
-            const float g = g1_;
+            // The state moves by 2g of the way to the input each sample; the
+            // output by g. Written so the state's own chain is one multiply-add.
+            const float g = g1_, keep = 1.0f - 2.0f * g1_, take = 2.0f * g1_;
             const bool high = type_ == FilterType::OnePoleHigh;
             for (int i = 0; i < n; ++i) {
                 const float x = buf[i];
-                const float v = (x - s1) * g;
-                const float low = v + s1;
-                s1 = low + v;
+                const float low = s1 + g * (x - s1);
+                s1 = keep * s1 + take * x;
                 buf[i] = high ? x - low : low;
             }
             break;

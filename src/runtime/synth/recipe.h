@@ -63,6 +63,10 @@ struct Instrument {
     FilterType busFilter = FilterType::None;
     double busCutoffHz = 1000;
     double busQ = 0.7071;
+    // Render at half the sample rate and interpolate up: half the cost, for
+    // instruments with nothing to say above a quarter of the rate (soft
+    // tones, filtered pads). Ignored for loops of an odd number of samples.
+    bool halfRate = false;
 };
 
 // Times in beats of the recipe's tempo.

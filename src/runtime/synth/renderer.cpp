@@ -85,8 +85,9 @@ std::size_t echoSettle(const EchoSpec& e, int sampleRate) {
     return std::size_t(std::min(repeats + 1.0, 200.0) * e.time * sampleRate);
 }
 
-// Renders one instrument's notes into `out`, each scaled by its velocity and `gain`.
-void renderNotes(const Recipe& r, int index, bool loop, float gain, std::vector<float>& out) {
+// Renders one instrument's notes into `out`, each scaled by its velocity and
+// `gain`, at the recipe's rate divided by `divisor` (1 or 2).
+void renderNotes(const Recipe& r, int index, bool loop, float gain, int divisor, std::vector<float>& out) {
     const Instrument& inst = r.instruments[std::size_t(index)];
     for (std::size_t n = 0; n < r.notes.size(); ++n) {
         const Note& note = r.notes[n];
@@ -99,9 +100,32 @@ void renderNotes(const Recipe& r, int index, bool loop, float gain, std::vector<
             // noise of all the others as it was.
             const std::uint64_t stream = layer.randomStream >= 0 ? 1000 + std::uint64_t(layer.randomStream) : l;
             const std::uint64_t seed = mixSeed(mixSeed(r.seed, n), stream);
-            renderVoice(layer, hz, span.gate, seed, r.sampleRate,
-                        VoiceTarget{out.data(), out.size(), span.start, loop, float(note.velocity) * gain});
+            renderVoice(layer, hz, span.gate, seed, r.sampleRate / divisor,
+                        VoiceTarget{out.data(), out.size(), span.start / std::size_t(divisor), loop,
+                                    float(note.velocity) * gain});
         }
+    }
+}
+
+// Doubles the sample rate of `half` into `full`: the even samples are the
+// originals, the odd ones a four-point cubic between them. In a loop the
+// neighbours wrap around; otherwise beyond the ends is silence.
+void upsampleTwice(const std::vector<float>& half, std::vector<float>& full, bool loop) {
+    const std::size_t m = half.size();
+    if (m == 0) return;
+    const auto at = [&](std::size_t k, int offset) {
+        const std::ptrdiff_t i = std::ptrdiff_t(k) + offset;
+        if (loop) return half[std::size_t((i + std::ptrdiff_t(m)) % std::ptrdiff_t(m))];
+        return i >= 0 && std::size_t(i) < m ? half[std::size_t(i)] : 0.0f;
+    };
+    const auto between = [](float a, float b, float c, float d) { return (9.0f * (b + c) - (a + d)) * (1.0f / 16); };
+    const std::size_t n = full.size();
+    for (std::size_t k = 0; 2 * k < n; ++k) {
+        const bool inside = k >= 1 && k + 2 < m;
+        full[2 * k] = k < m ? half[k] : 0.0f;
+        if (2 * k + 1 < n)
+            full[2 * k + 1] = inside ? between(half[k - 1], half[k], half[k + 1], half[k + 2])
+                                     : between(at(k, -1), at(k, 0), at(k, 1), at(k, 2));
     }
 }
 
@@ -173,16 +197,24 @@ std::vector<float> renderMix(const Recipe& r) {
 
     // An instrument with its own filter or an echo send is rendered on a bus
     // of its own; any other goes straight into the mix.
-    std::vector<float> bus;
+    std::vector<float> bus, half;
     for (std::size_t i = 0; i < r.instruments.size(); ++i) {
         const Instrument& inst = r.instruments[i];
         const float wet = echo ? float(inst.gain * inst.echoSend) : 0.0f;
-        if (inst.busFilter == FilterType::None && wet == 0) {
-            renderNotes(r, int(i), loop, float(inst.gain), mix);
+        const bool halfRate = inst.halfRate && !(loop && length % 2);
+        if (inst.busFilter == FilterType::None && wet == 0 && !halfRate) {
+            renderNotes(r, int(i), loop, float(inst.gain), 1, mix);
             continue;
         }
-        bus.assign(length, 0.0f);
-        renderNotes(r, int(i), loop, 1.0f, bus);
+        if (halfRate) {
+            bus.resize(length);  // every sample is written by the upsampling
+            half.assign((length + 1) / 2, 0.0f);
+            renderNotes(r, int(i), loop, 1.0f, 2, half);
+            upsampleTwice(half, bus, loop);
+        } else {
+            bus.assign(length, 0.0f);
+            renderNotes(r, int(i), loop, 1.0f, 1, bus);
+        }
         if (inst.busFilter != FilterType::None) {
             Filter f(inst.busFilter, r.sampleRate);
             f.setCutoff(inst.busCutoffHz, inst.busQ);
@@ -191,8 +223,8 @@ std::vector<float> renderMix(const Recipe& r) {
         addScaled(mix.data(), bus.data(), float(inst.gain), length);
         if (wet != 0) addScaled(send.data(), bus.data(), wet, length);
     }
-    bus.clear();
-    bus.shrink_to_fit();
+    bus = {};
+    half = {};
 
     if (echo) {
         Echo e(r.echo, r.sampleRate);
@@ -227,8 +259,9 @@ std::vector<float> renderMix(const Recipe& r) {
 std::vector<std::int16_t> toInt16(const std::vector<float>& mix) {
     std::vector<std::int16_t> out(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) {
-        const double v = std::floor(double(mix[i]) * 32767.0 + 0.5);
-        out[i] = std::int16_t(std::clamp(v, -32767.0, 32767.0));
+        // Round half away from zero, clamped to the symmetric range.
+        const float v = std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f;
+        out[i] = std::int16_t(v + (v < 0 ? -0.5f : 0.5f));
     }
     return out;
 }

@@ -14,6 +14,7 @@ struct Controls {
     double hz;
     double gate;
     std::uint64_t seed;
+    double levelAtGate;  // where the release starts
 
     double pitchSemitones(double t) const {
         double s = layer.pitch.empty() ? 0.0 : layer.pitch.valueAt(t);
@@ -24,7 +25,8 @@ struct Controls {
     bool pitchMoves() const { return !layer.pitch.empty() || layer.drift.rate > 0 || layer.vibratoHz > 0; }
     double frequency(double t) const { return pitchMoves() ? hz * detExp2(pitchSemitones(t) / 12.0) : hz; }
     double level(double t) const {
-        double v = layer.amp.valueAt(t, gate) * layer.level;
+        double v = (t < gate ? layer.amp.heldValueAt(t) : layer.amp.releasedValueAt(t - gate, levelAtGate)) *
+                   layer.level;
         if (!layer.gain.empty()) v *= layer.gain.valueAt(t);
         if (layer.flutter.rate > 0)
             v *= 1.0 + layer.flutter.depth * smoothRandom(seed ^ 0xF177, t * layer.flutter.rate);
@@ -37,6 +39,10 @@ struct Controls {
     double fmIndexTurns(double t) const {
         const double decay = layer.fmDecay > 0 ? detExp(-t / layer.fmDecay) : 1.0;
         return layer.fmIndex * decay / (2 * kPi);
+    }
+    // The modulation index falls by the same ratio over every whole block.
+    double fmBlockRatio(double sampleRate) const {
+        return layer.fmDecay > 0 ? detExp(-kControlBlock / sampleRate / layer.fmDecay) : 1.0;
     }
 };
 
@@ -63,7 +69,7 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
 
     const double baseHz = (layer.fixedHz > 0 ? layer.fixedHz : hz * layer.ratio) *
                           detExp2(layer.detuneCents / 1200.0);
-    const Controls c{layer, baseHz, gate, seed};
+    const Controls c{layer, baseHz, gate, seed, layer.amp.heldValueAt(gate)};
     const double startPhase = layer.randomPhase ? double(mixSeed(seed, 7) >> 11) / 9007199254740992.0 : 0.0;
     Oscillator osc(layer.wave, layer.pulseWidth, std::uint32_t(mixSeed(seed, 3)), startPhase);
     Oscillator modulator(Wave::Sine, 0.5, 0, 0.0);
@@ -75,6 +81,7 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
     double f0 = c.frequency(0.0);
     double level0 = c.level(0.0);
     double index0 = fm ? c.fmIndexTurns(0.0) : 0.0;
+    const double indexRatio = fm ? c.fmBlockRatio(sr) : 1.0;
     float mod[kControlBlock];
     float block[kControlBlock];
 
@@ -85,7 +92,7 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
         const double level1 = c.level(t1);
 
         if (fm) {
-            const double index1 = c.fmIndexTurns(t1);
+            const double index1 = n == kControlBlock ? index0 * indexRatio : c.fmIndexTurns(t1);
             modulator.fill(mod, n, step(f0 * layer.fmRatio), step(f1 * layer.fmRatio));
             const float i0 = float(index0), di = float((index1 - index0) / n);
             if (n == kControlBlock) scaleBlock(mod, i0, di);
