@@ -78,16 +78,18 @@ Recipe pour() {
     Recipe r;
     r.instruments = {layers::instrument({stream}), layers::instrument({bubble}, 0.5), layers::instrument({gurgle}, 0.7)};
     r.notes = {at(0, 0, 1.0)};
-    // Bubbles at random moments and sizes, from a fixed seed.
+    // Bubbles at random moments and sizes, from a fixed seed. Each draw is a
+    // statement of its own: the order of a call's arguments is not fixed.
     rt::Random random(0x90A);
-    for (int i = 0; i < 34; ++i) {
-        const double t = 0.06 + random.next() * 1.0;
-        r.notes.push_back(at(t, 1, 0.02, 0.4 + 0.6 * random.next(), 74 + random.next() * 16));
-    }
-    for (int i = 0; i < 6; ++i) {
-        const double t = 0.1 + random.next() * 0.9;
-        r.notes.push_back(at(t, 2, 0.05, 0.6 + 0.4 * random.next(), 55 + random.next() * 8));
-    }
+    const auto randomNote = [&random](int instrument, double from, double span, double length, double quietest,
+                                      double lowest, double range) {
+        const double t = from + random.next() * span;
+        const double velocity = quietest + (1 - quietest) * random.next();
+        const double pitch = lowest + random.next() * range;
+        return at(t, instrument, length, velocity, pitch);
+    };
+    for (int i = 0; i < 34; ++i) r.notes.push_back(randomNote(1, 0.06, 1.0, 0.02, 0.4, 74, 16));
+    for (int i = 0; i < 6; ++i) r.notes.push_back(randomNote(2, 0.1, 0.9, 0.05, 0.6, 55, 8));
     r.peakDb = -4;
     r.seed = 0x90A;
     return r;

@@ -68,11 +68,14 @@ Recipe music() {
     r.instruments.resize(4);
     r.instruments[kPad] = instruments::pad();
     r.instruments[kPad].gain = 0.22;
+    r.instruments[kPad].halfRate = true;  // filtered at 1.1 kHz on its bus
     r.instruments[kBass] = instruments::bass();
     r.instruments[kBass].gain = 0.55;
+    r.instruments[kBass].halfRate = true;
     r.instruments[kKeys] = instruments::softKeys();
     r.instruments[kKeys].gain = 0.28;
     r.instruments[kKeys].echoSend = 0.25;
+    r.instruments[kKeys].halfRate = true;  // soft sines: little above 3 kHz
     r.instruments[kBell] = instruments::bell(1.6);
     r.instruments[kBell].gain = 0.3;
     r.instruments[kBell].echoSend = 0.6;
