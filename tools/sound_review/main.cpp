@@ -1,5 +1,6 @@
 // Writes every sound of the game to <out>/<name>.wav and <name>.png and
-// prints its length, peak and RMS level, and its first and last samples.
+// prints its length, peak and RMS level, and its first and last samples. A
+// looping sound also gets <name>_seam.png: the second around its loop point.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,8 +27,16 @@ int main(int argc, char** argv) {
         std::string file = name;
         for (char& c : file)
             if (c == ' ') c = '_';
-        const bool ok = sound_review::writeWav((out / (file + ".wav")).string(), pcm) &&
-                        sound_review::writePng((out / (file + ".png")).string(), sound_review::drawSound(pcm));
+        bool ok = sound_review::writeWav((out / (file + ".wav")).string(), pcm) &&
+                  sound_review::writePng((out / (file + ".png")).string(), sound_review::drawSound(pcm));
+        // A loop also gets a picture of the second either side of its loop point.
+        if (art::soundRecipe(name)->loopBeats > 0 && pcm.samples.size() > std::size_t(2 * pcm.sampleRate)) {
+            rt::PcmSound seam = pcm;
+            const auto half = std::ptrdiff_t(pcm.sampleRate / 2);
+            seam.samples.assign(pcm.samples.end() - half, pcm.samples.end());
+            seam.samples.insert(seam.samples.end(), pcm.samples.begin(), pcm.samples.begin() + half);
+            ok = ok && sound_review::writePng((out / (file + "_seam.png")).string(), sound_review::drawSound(seam));
+        }
         if (!ok) {
             std::fprintf(stderr, "sound_review: cannot write %s\n", file.c_str());
             ++failures;
