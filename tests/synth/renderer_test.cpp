@@ -122,6 +122,34 @@ TEST(Loop, EchoesWrapAroundTheLoop) {
     EXPECT_GT(rms(s, std::size_t(0.3 * kRate), std::size_t(0.35 * kRate)), 1e-2);
 }
 
+TEST(HalfRate, SoundsLikeTheFullRateForSoftTones) {
+    Recipe r = oneInstrument(Adsr{0.02, 0.1, 0.8, 0.1});
+    // Starts on even samples, which the half rate can place exactly.
+    r.notes = {{0.0, 0.5, 57, 1.0, 0}, {0.4, 0.4, 64, 0.6, 0}, {0.8, 0.3, 69, 0.8, 0}};
+    const std::vector<float> full = renderMix(r);
+    r.instruments[0].halfRate = true;
+    const std::vector<float> half = renderMix(r);
+    ASSERT_NEAR(double(half.size()), double(full.size()), 0.005 * kRate) << "the same length, to where the tail fades";
+    double worst = 0;
+    for (std::size_t i = 0; i < std::min(half.size(), full.size()); ++i)
+        worst = std::max(worst, double(std::fabs(half[i] - full[i])));
+    // Levels change at control rate, which in time is twice as coarse at half
+    // the rate: the corner at the end of an attack is rounded a little more.
+    EXPECT_LT(worst, 0.04) << "against a peak of 0.7";
+    EXPECT_NE(half, full) << "it did render differently";
+}
+
+TEST(HalfRate, LoopsStaySeamless) {
+    Recipe r = oneInstrument(Adsr{0.01, 0.1, 1.0, 0.5});
+    r.instruments[0].halfRate = true;
+    r.loopBeats = 2;
+    r.notes = {{1.5, 0.5, 57, 1.0, 0}};
+    const std::vector<float> s = renderMix(r);
+    ASSERT_EQ(s.size(), std::size_t(2 * kRate));
+    EXPECT_GT(rms(s, 0, 2205), 0.1) << "the release wraps into the start";
+    EXPECT_LT(std::fabs(s.front() - s.back()), 2 * M_PI * 220 / kRate);
+}
+
 TEST(Determinism, SameRecipeSameSamples) {
     Recipe r = oneInstrument();
     Layer noisy;
