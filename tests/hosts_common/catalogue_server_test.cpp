@@ -21,7 +21,8 @@ class CatalogueServer {
 public:
     CatalogueServer() {
         const char* source = std::getenv("ROOM_SOURCE_DIR");
-        std::string script = std::string(source ? source : ROOM_SOURCE_DIR_DEFAULT) + "/tools/catalogue_server/server.py";
+        std::string script =
+            std::string(source ? source : ROOM_SOURCE_DIR_DEFAULT) + "/tools/catalogue_server/server.py";
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -137,8 +138,12 @@ TEST_F(CatalogueServerTest, CounterAndPages) {
         const char* path;
         int status;
     } cases[] = {
-        {"/admin/?page=counter&id=101", 200}, {"/admin/?page=counter&id=5", 400}, {"/ourapp_mobile.html", 200},
-        {"/companion.html", 200},             {"/rate.html", 200},                {"/no/such/page", 404},
+        {"/admin/?page=counter&id=101", 200},
+        {"/admin/?page=counter&id=5", 400},
+        {"/ourapp_mobile.html", 200},
+        {"/companion.html", 200},
+        {"/rate.html", 200},
+        {"/no/such/page", 404},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

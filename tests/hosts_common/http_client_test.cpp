@@ -143,8 +143,9 @@ TEST_F(HttpClientTest, HostLimitTightensTheRequest) {
 }
 
 TEST_F(HttpClientTest, NonWebSchemesNeverReachTheNetwork) {
-    for (std::string url : {"ftp://127.0.0.1:" + std::to_string(server_.port()) + "/x", std::string("file:///etc/passwd"),
-                            std::string("javascript:alert(1)"), std::string("gopher://127.0.0.1/"), std::string("")}) {
+    for (std::string url :
+         {"ftp://127.0.0.1:" + std::to_string(server_.port()) + "/x", std::string("file:///etc/passwd"),
+          std::string("javascript:alert(1)"), std::string("gopher://127.0.0.1/"), std::string("")}) {
         SCOPED_TRACE(url);
         bool calledInsideGet = false, delivered = false;
         bool inGet = true;

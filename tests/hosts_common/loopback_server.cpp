@@ -41,10 +41,14 @@ bool sendAll(int fd, const std::string& data) {
 
 const char* reasonOf(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 302: return "Found";
-        case 404: return "Not Found";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
     }
 }
 
@@ -121,7 +125,8 @@ void LoopbackServer::serve(int fd) {
             sendAll(fd, head + reply.body);
             break;
         case Reply::Kind::Redirect:
-            head = "HTTP/1.1 302 Found\r\nLocation: " + reply.location + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            head = "HTTP/1.1 302 Found\r\nLocation: " + reply.location +
+                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             sendAll(fd, head);
             break;
         case Reply::Kind::Hang: {

@@ -16,9 +16,9 @@ struct Reply {
     enum class Kind { Respond, Redirect, Hang, Endless } kind = Kind::Respond;
     int status = 200;
     std::string body;
-    std::string location;              // Redirect
+    std::string location;  // Redirect
     std::string contentType = "text/plain";
-    bool declareLength = true;         // send Content-Length
+    bool declareLength = true;  // send Content-Length
 };
 
 class LoopbackServer {

@@ -110,7 +110,8 @@ protected:
         obj.addEventListener(type, "rec", [this, what, type, &obj](rt::Event& e) {
             if (e.currentTarget != &obj) return;  // bubbled from below
             std::string line = what;
-            if (type == rt::EventType::TouchBegin || type == rt::EventType::TouchMove || type == rt::EventType::TouchEnd)
+            if (type == rt::EventType::TouchBegin || type == rt::EventType::TouchMove ||
+                type == rt::EventType::TouchEnd)
                 line += " " + std::to_string(e.touchId) + " @" + std::to_string(int(e.stagePoint.x)) + "," +
                         std::to_string(int(e.stagePoint.y));
             log_.push_back(line);
@@ -159,11 +160,11 @@ TEST_F(InputMapperTest, OnlyTheLeftButtonAndRealMousePress) {
 }
 
 TEST_F(InputMapperTest, FingersGetSmallIdsInStagePixels) {
-    input_.handle(finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f));   // id 1
-    input_.handle(finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f));     // id 2
+    input_.handle(finger(SDL_FINGERDOWN, 9001, 0.25f, 0.5f));  // id 1
+    input_.handle(finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f));    // id 2
     input_.handle(finger(SDL_FINGERMOTION, 42, 0.75f, 0.25f));
     input_.handle(finger(SDL_FINGERUP, 9001, 0.25f, 0.5f));
-    input_.handle(finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f));       // the lowest free id again
+    input_.handle(finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f));  // the lowest free id again
     input_.handle(finger(SDL_FINGERUP, 42, 0.75f, 0.25f));
     input_.handle(finger(SDL_FINGERUP, 7, 0.1f, 0.1f));
     EXPECT_EQ(take(), (Lines{"begin 1 @200,240", "begin 2 @400,120", "move 2 @600,120", "end 1 @200,240",

@@ -30,8 +30,8 @@ TEST(NativeOptions, ReadsEveryOption) {
 
 TEST(NativeOptions, RefusesWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "0"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--settings"},
-        {"--snapshot"}, {"--inject", "tap"}, {"--fullscreen"}, {"extra"},
+        {"--frames"},   {"--frames", "0"},   {"--frames", "-3"}, {"--frames", "ten"}, {"--settings"},
+        {"--snapshot"}, {"--inject", "tap"}, {"--fullscreen"},   {"extra"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front());

@@ -71,7 +71,8 @@ protected:
         // not for leaks: the X11 and GL libraries SDL loads leak at unload, out of
         // reach of suppressions. Our own code's leaks are checked in-process by
         // the unit tests.
-        if (const char* asan = std::getenv("ASAN_OPTIONS")) env_ += std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0 ";
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            env_ += std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0 ";
     }
     void TearDown() override { run("rm -rf '" + dir_ + "'"); }
 
@@ -97,10 +98,10 @@ protected:
 
 TEST_F(NativeUnderXvfb, OpensDrawsTakesInputAndExits) {
     std::string shown = dir_ + "/window.png", canvas = dir_ + "/canvas.png";
-    ProgramRun r = program(std::string("--trace --no-browser --frames 90 --snapshot '") + shown +
-                           "' --canvas-snapshot '" + canvas + "' --inject 10:tap:" + kTapPoint +
-                           " --inject 40:key:escape --inject 50:background --inject 55:foreground --inject 60:touch:" +
-                           kTapPoint);
+    ProgramRun r =
+        program(std::string("--trace --no-browser --frames 90 --snapshot '") + shown + "' --canvas-snapshot '" +
+                canvas + "' --inject 10:tap:" + kTapPoint +
+                " --inject 40:key:escape --inject 50:background --inject 55:foreground --inject 60:touch:" + kTapPoint);
     SCOPED_TRACE(r.output);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(has(r.output, "host: window 800x480 points, 800x480 pixels"));

@@ -59,14 +59,28 @@ rt::HttpResult resultOf(Transfer& t, CURLcode code) {
         return r;
     }
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: r.error = http_error::kTimeout; break;
-        case CURLE_FILESIZE_EXCEEDED: r.error = http_error::kTooLarge; break;
-        case CURLE_WRITE_ERROR: r.error = t.overflow ? http_error::kTooLarge : "write error"; break;
-        case CURLE_TOO_MANY_REDIRECTS: r.error = http_error::kTooManyRedirects; break;
-        case CURLE_UNSUPPORTED_PROTOCOL: r.error = http_error::kRefusedScheme; break;
+        case CURLE_OPERATION_TIMEDOUT:
+            r.error = http_error::kTimeout;
+            break;
+        case CURLE_FILESIZE_EXCEEDED:
+            r.error = http_error::kTooLarge;
+            break;
+        case CURLE_WRITE_ERROR:
+            r.error = t.overflow ? http_error::kTooLarge : "write error";
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            r.error = http_error::kTooManyRedirects;
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            r.error = http_error::kRefusedScheme;
+            break;
         case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST: r.error = http_error::kConnectionFailed; break;
-        default: r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code); break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            r.error = http_error::kConnectionFailed;
+            break;
+        default:
+            r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+            break;
     }
     return r;
 }

@@ -17,8 +17,11 @@ bool convert(const pugi::xml_node& node, rt::XmlElement& out, int depth) {
                 if (!convert(child, out.children.back(), depth + 1)) return false;
                 break;
             case pugi::node_pcdata:
-            case pugi::node_cdata: out.text += child.value(); break;
-            default: break;  // comments, processing instructions
+            case pugi::node_cdata:
+                out.text += child.value();
+                break;
+            default:
+                break;  // comments, processing instructions
         }
     }
     return true;

@@ -19,9 +19,11 @@ SDL_Keycode keycodeOf(const std::string& name) {
 
 int Injector::pushDue(long frame, int windowW, int windowH) {
     if (next_ == 0)
-        std::stable_sort(inputs_.begin(), inputs_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+        std::stable_sort(inputs_.begin(), inputs_.end(),
+                         [](const auto& a, const auto& b) { return a.frame < b.frame; });
     int pushed = 0;
-    for (; next_ < inputs_.size() && inputs_[next_].frame <= frame; ++next_, ++pushed) push(inputs_[next_], windowW, windowH);
+    for (; next_ < inputs_.size() && inputs_[next_].frame <= frame; ++next_, ++pushed)
+        push(inputs_[next_], windowW, windowH);
     return pushed;
 }
 
@@ -81,7 +83,9 @@ void Injector::push(const InjectedInput& in, int windowW, int windowH) {
             e.type = in.kind == K::Background ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
             SDL_PushEvent(&e);
             break;
-        case K::Resize: SDL_SetWindowSize(window_, int(in.x), int(in.y)); break;
+        case K::Resize:
+            SDL_SetWindowSize(window_, int(in.x), int(in.y));
+            break;
         case K::Quit:
             SDL_zero(e);
             e.type = SDL_QUIT;

@@ -67,7 +67,9 @@ void InputMapper::release(int id, rt::Point p) {
 InputMapper::Outcome InputMapper::handle(const SDL_Event& e) {
     Outcome out;
     switch (e.type) {
-        case SDL_QUIT: out.quit = true; break;
+        case SDL_QUIT:
+            out.quit = true;
+            break;
 
         // The mouse; SDL's copies of touches (SDL_TOUCH_MOUSEID) are left out,
         // the fingers arrive on their own below.
@@ -89,7 +91,7 @@ InputMapper::Outcome InputMapper::handle(const SDL_Event& e) {
         case SDL_FINGERDOWN: {
             if (fingers_.count(e.tfinger.fingerId)) break;
             int id = 1;  // the lowest id no finger holds
-            for (bool taken = true; taken; ) {
+            for (bool taken = true; taken;) {
                 taken = false;
                 for (const auto& [finger, used] : fingers_)
                     if (used == id) {
@@ -115,16 +117,25 @@ InputMapper::Outcome InputMapper::handle(const SDL_Event& e) {
             break;
         }
 
-        case SDL_KEYDOWN: handleKey(e.key, out); break;
-        case SDL_TEXTINPUT: handleText(e.text.text); break;
+        case SDL_KEYDOWN:
+            handleKey(e.key, out);
+            break;
+        case SDL_TEXTINPUT:
+            handleText(e.text.text);
+            break;
 
-        case SDL_APP_WILLENTERBACKGROUND: stage_.setActive(false); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            stage_.setActive(false);
+            break;
         case SDL_APP_DIDENTERFOREGROUND:
             stage_.setActive(true);
             out.redraw = true;
             break;
-        case SDL_WINDOWEVENT: handleWindow(e.window, out); break;
-        default: break;
+        case SDL_WINDOWEVENT:
+            handleWindow(e.window, out);
+            break;
+        default:
+            break;
     }
     return out;
 }
@@ -137,18 +148,25 @@ void InputMapper::handleWindow(const SDL_WindowEvent& w, Outcome& out) {
             out.resized = out.redraw = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: stage_.setActive(false); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            stage_.setActive(false);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             stage_.setActive(true);
             out.redraw = true;
             break;
-        case SDL_WINDOWEVENT_EXPOSED: out.redraw = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.redraw = true;
+            break;
         case SDL_WINDOWEVENT_LEAVE:
             if (!mouseDown_) move(kMouseTouchId, kOutside);
             break;
-        case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.quit = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -159,11 +177,18 @@ void InputMapper::handleKey(const SDL_KeyboardEvent& k, Outcome& out) {
             if (k.repeat) break;  // a held key is one press
             if (!stage_.keyDown(rt::Key::Back)) out.backPassedOn = true;
             break;
-        case SDLK_BACKSPACE: stage_.keyDown(rt::Key::Backspace); break;
-        case SDLK_TAB: stage_.keyDown(rt::Key::Tab); break;
+        case SDLK_BACKSPACE:
+            stage_.keyDown(rt::Key::Backspace);
+            break;
+        case SDLK_TAB:
+            stage_.keyDown(rt::Key::Tab);
+            break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: stage_.keyDown(rt::Key::Enter); break;
-        default: break;  // characters come as text input
+        case SDLK_KP_ENTER:
+            stage_.keyDown(rt::Key::Enter);
+            break;
+        default:
+            break;  // characters come as text input
     }
 }
 

@@ -29,7 +29,7 @@ public:
         bool quit = false;
         bool backPassedOn = false;  // BACK that the game did not consume
         bool resized = false;
-        bool redraw = false;        // the window needs its picture again
+        bool redraw = false;  // the window needs its picture again
     };
     Outcome handle(const SDL_Event& e);
 

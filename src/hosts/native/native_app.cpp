@@ -111,8 +111,10 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     rt::Stage stage(game::library(), frameRate, seed, winW, winH);
 
     auto say = [&](const char* kind, const std::string& line) {
-        if (options.trace) std::printf("[%llu] %s%s\n", (unsigned long long)stage.frameCount(), kind, line.c_str());
-        else if (*kind) std::fprintf(stderr, "%s%s\n", kind, line.c_str());
+        if (options.trace)
+            std::printf("[%llu] %s%s\n", (unsigned long long)stage.frameCount(), kind, line.c_str());
+        else if (*kind)
+            std::fprintf(stderr, "%s%s\n", kind, line.c_str());
         if (options.trace) std::fflush(stdout);
     };
     if (options.trace) stage.setTraceSink([&](const std::string& line) { say("", line); });
@@ -133,9 +135,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     {
         int dw = 0, dh = 0;
         view.drawableSize(dw, dh);
-        say("host: ", "window " + std::to_string(winW) + "x" + std::to_string(winH) + " points, " +
-                          std::to_string(dw) + "x" + std::to_string(dh) + " pixels, audio " +
-                          (audio.available() ? "on" : "off"));
+        say("host: ", "window " + std::to_string(winW) + "x" + std::to_string(winH) + " points, " + std::to_string(dw) +
+                          "x" + std::to_string(dh) + " pixels, audio " + (audio.available() ? "on" : "off"));
     }
     game::start(stage, platform);
 
@@ -144,13 +145,14 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     std::int64_t lastUs = hostClockUs();
 
     auto handle = [&](const SDL_Event& e) {
-        if (options.trace && ((e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) ||
-                              e.type == SDL_FINGERDOWN)) {
+        if (options.trace &&
+            ((e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) || e.type == SDL_FINGERDOWN)) {
             rt::Point p = e.type == SDL_FINGERDOWN
                               ? rt::Point{double(e.tfinger.x) * stage.width(), double(e.tfinger.y) * stage.height()}
                               : rt::Point{double(e.button.x), double(e.button.y)};
-            say("host: ", std::string(e.type == SDL_FINGERDOWN ? "touch " : "press ") + std::to_string(std::lround(p.x)) +
-                              "," + std::to_string(std::lround(p.y)) + " on " + objectPath(stage.targetAt(p)));
+            say("host: ", std::string(e.type == SDL_FINGERDOWN ? "touch " : "press ") +
+                              std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y)) + " on " +
+                              objectPath(stage.targetAt(p)));
         }
         if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
             !e.key.repeat)

@@ -72,8 +72,7 @@ void NativePlatform::httpGet(const rt::HttpRequest& req, std::function<void(cons
 
 std::optional<rt::XmlElement> NativePlatform::parseXml(const std::string& text) { return hosts::parseXml(text); }
 
-void NativePlatform::decodeImage(const std::string& bytes,
-                                 std::function<void(std::shared_ptr<const rt::Image>)> done) {
+void NativePlatform::decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) {
     DecodedImage decoded = hosts::decodeImage(bytes);
     if (!decoded.image) debugLog("image: " + decoded.error);
     due_.push_back([done = std::move(done), image = std::move(decoded.image)] {
