@@ -60,7 +60,8 @@ TEST(ArtLibrary, HoldsExactlyWhatTheSvgFilesDeclare) {
     svg::ImportResult fresh = svg::importFiles(assetSvgs());
     std::vector<std::string> names;
     for (const auto& s : fresh.symbols) names.push_back(s.name);
-    ASSERT_EQ(generated().names(), names) << "the generated tables are not a fresh import of assets/art: did an SVG change after the build?";
+    ASSERT_EQ(generated().names(), names)
+        << "the generated tables are not a fresh import of assets/art: did an SVG change after the build?";
 
     for (const rt::SymbolDef& want : fresh.symbols) {
         const rt::SymbolDef& got = *generated().find(want.name);

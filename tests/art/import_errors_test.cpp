@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSvg{
             "faded part that overlaps",
             "<g id=\"p\" opacity=\"0.5\"><rect width=\"2\" height=\"2\"/><rect x=\"1\" width=\"2\" height=\"2\"/></g>",
-            "2: opacity on a part whose drawings overlap"}));
+            "2: opacity on a part whose drawings overlap"},
+        BadSvg{"faded part with fill and stroke",
+               "<rect id=\"p\" width=\"2\" height=\"2\" stroke=\"#000\" opacity=\"0.5\"/>",
+               "2: opacity on a part with a drawing that has both fill and stroke"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, Unsupported,

@@ -462,7 +462,13 @@ void Importer::addPart(FileState& f, const pugi::xml_node& n, const Context& ctx
             const rt::SymbolDef* child = symbols_.count(p.symbol) ? &symbols_[p.symbol] : nullptr;
             if (!child || child->kind != rt::SymbolKind::Shape)
                 failAt(f, n, "opacity", "opacity on a part that holds other parts is not supported");
-            for (const auto& l : child->shape->layers) boxes.push_back(layerBounds(l));
+            for (const auto& l : child->shape->layers) {
+                if (l.filled && l.stroked)
+                    failAt(f, n, "opacity",
+                           "opacity on a part with a drawing that has both fill and stroke is not supported (the "
+                           "stroke would show the fill through): use fill-opacity and stroke-opacity");
+                boxes.push_back(layerBounds(l));
+            }
         }
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)
