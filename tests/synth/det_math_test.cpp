@@ -1,10 +1,10 @@
 // Our own transcendental functions agree with the library's to well beyond
 // what 16-bit audio resolves.
+#include "runtime/synth/det_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "runtime/synth/det_math.h"
 
 using namespace rt::synth;
 

@@ -1,9 +1,10 @@
 // The echo repeats what goes in, each repeat quieter by the feedback.
+#include "runtime/synth/echo.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runtime/synth/echo.h"
 #include "synth/signal_helpers.h"
 
 using namespace rt::synth;

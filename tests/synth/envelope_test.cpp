@@ -1,9 +1,9 @@
 // ADSR and breakpoint curves at the points that define their shape.
+#include "runtime/synth/envelope.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "runtime/synth/envelope.h"
 
 using namespace rt::synth;
 

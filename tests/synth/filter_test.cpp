@@ -1,10 +1,11 @@
 // Filters: pass what they should, attenuate what they should, by the slope
 // their kind promises.
+#include "runtime/synth/filter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runtime/synth/filter.h"
 #include "synth/signal_helpers.h"
 
 using namespace rt::synth;
@@ -18,7 +19,8 @@ double gainDb(FilterType type, double cutoff, double hz, double q = 0.7071) {
     f.setCutoff(cutoff, q);
     std::vector<float> s(kRate);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = float(std::sin(2 * M_PI * hz * double(i) / kRate));
-    for (std::size_t at = 0; at < s.size(); at += 64) f.process(s.data() + at, int(std::min<std::size_t>(64, s.size() - at)));
+    for (std::size_t at = 0; at < s.size(); at += 64)
+        f.process(s.data() + at, int(std::min<std::size_t>(64, s.size() - at)));
     const std::vector<float> settled(s.begin() + kRate / 2, s.end());
     return db(amplitudeAt(settled, hz));
 }
@@ -27,7 +29,7 @@ struct GainCase {
     FilterType type;
     double cutoff;
     double hz;
-    double lowDb;   // expected gain between these
+    double lowDb;  // expected gain between these
     double highDb;
 };
 
@@ -53,8 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         GainCase{FilterType::BandPass, 1500, 1500, -0.2, 0.2}, GainCase{FilterType::BandPass, 1500, 6000, -13, -10},
         GainCase{FilterType::BandPass, 1500, 375, -11, -8},
         // One-pole: 6 dB per octave.
-        GainCase{FilterType::OnePoleLow, 1000, 1000, -3.3, -2.7}, GainCase{FilterType::OnePoleLow, 1000, 4000, -14, -11},
-        GainCase{FilterType::OnePoleHigh, 100, 25, -13, -11}, GainCase{FilterType::OnePoleHigh, 100, 3000, -0.1, 0.1},
+        GainCase{FilterType::OnePoleLow, 1000, 1000, -3.3, -2.7},
+        GainCase{FilterType::OnePoleLow, 1000, 4000, -14, -11}, GainCase{FilterType::OnePoleHigh, 100, 25, -13, -11},
+        GainCase{FilterType::OnePoleHigh, 100, 3000, -0.1, 0.1},
         // None passes everything.
         GainCase{FilterType::None, 100, 5000, -0.01, 0.01}));
 

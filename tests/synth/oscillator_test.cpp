@@ -1,10 +1,11 @@
 // Oscillators: pitch, shape, band-limiting, and seeded noise.
+#include "runtime/synth/oscillator.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "runtime/synth/oscillator.h"
 #include "synth/signal_helpers.h"
 
 using namespace rt::synth;

@@ -1,10 +1,11 @@
 // Rendering recipes: timing of notes, levels, fades, loops and determinism.
+#include "runtime/synth/renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "runtime/synth/analysis.h"
-#include "runtime/synth/renderer.h"
 #include "synth/signal_helpers.h"
 
 using namespace rt::synth;
@@ -101,7 +102,7 @@ TEST(Mix, EchoTailIsKeptAndSilenceAfterItTrimmed) {
 TEST(Loop, IsExactlyItsLengthAndTailsWrapIntoTheStart) {
     Recipe r = oneInstrument(Adsr{0.01, 0.1, 1.0, 0.5});
     r.tempo = 120;
-    r.loopBeats = 8;  // 4 s
+    r.loopBeats = 8;                     // 4 s
     r.notes = {{7.0, 1.0, 57, 1.0, 0}};  // held to the very end, released across the loop point
     const std::vector<float> s = renderMix(r);
     ASSERT_EQ(s.size(), std::size_t(4 * kRate));

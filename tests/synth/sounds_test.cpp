@@ -1,5 +1,7 @@
 // The game's twelve sounds: all there, within level, click-free, and the
 // music loops without a seam.
+#include "art/sounds/sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "art/sounds/sounds.h"
 #include "runtime/synth/analysis.h"
 
 namespace {
@@ -22,9 +23,9 @@ struct Expected {
 };
 
 constexpr Expected kSounds[] = {
-    {"bg", 30.0, 60.0},      {"Arrowsnd", 0.1, 0.6},  {"collect", 0.3, 1.5}, {"fix", 0.05, 0.6},
-    {"door", 0.5, 2.0},      {"butsound", 0.03, 0.3}, {"puzzle fix", 0.5, 2.0}, {"paper", 0.3, 1.5},
-    {"pour", 0.6, 2.5},      {"move", 0.4, 2.0},      {"key", 0.3, 1.5},     {"con", 1.5, 5.0},
+    {"bg", 30.0, 60.0}, {"Arrowsnd", 0.1, 0.6},  {"collect", 0.3, 1.5},    {"fix", 0.05, 0.6},
+    {"door", 0.5, 2.0}, {"butsound", 0.03, 0.3}, {"puzzle fix", 0.5, 2.0}, {"paper", 0.3, 1.5},
+    {"pour", 0.6, 2.5}, {"move", 0.4, 2.0},      {"key", 0.3, 1.5},        {"con", 1.5, 5.0},
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }

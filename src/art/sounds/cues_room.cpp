@@ -76,7 +76,8 @@ Recipe pour() {
     gurgle.vibratoDepth = 0.8;
 
     Recipe r;
-    r.instruments = {layers::instrument({stream}), layers::instrument({bubble}, 0.5), layers::instrument({gurgle}, 0.7)};
+    r.instruments = {layers::instrument({stream}), layers::instrument({bubble}, 0.5),
+                     layers::instrument({gurgle}, 0.7)};
     r.notes = {at(0, 0, 1.0)};
     // Bubbles at random moments and sizes, from a fixed seed. Each draw is a
     // statement of its own: the order of a call's arguments is not fixed.
@@ -136,8 +137,7 @@ Recipe key() {
     enum { kTick, kBolt, kScrape };
     Recipe r;
     r.instruments = {layers::instrument({tickClick, tickA, tickB, tickC}),
-                     layers::instrument({tickClick, tickA, tickB, boltThump, boltClick}),
-                     layers::instrument({scrape})};
+                     layers::instrument({tickClick, tickA, tickB, boltThump, boltClick}), layers::instrument({scrape})};
     r.notes = {at(0.0, kScrape, 0.4), at(0.14, kTick, 0.01, 0.85, 102), at(0.29, kTick, 0.01, 0.9, 100),
                at(0.46, kBolt, 0.01, 1.0, 90)};
     r.peakDb = -4;

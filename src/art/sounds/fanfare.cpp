@@ -45,8 +45,8 @@ Recipe escape() {
     r.instruments[kBell].echoSend = 0.5;
 
     // The call: three quick notes and a held one, then an answer a third up.
-    const double call[][3] = {{0.00, 0.11, 67}, {0.16, 0.11, 67}, {0.32, 0.11, 67}, {0.48, 0.45, 72},
-                              {1.00, 0.14, 76}, {1.18, 1.2, 79}};
+    const double call[][3] = {{0.00, 0.11, 67}, {0.16, 0.11, 67}, {0.32, 0.11, 67},
+                              {0.48, 0.45, 72}, {1.00, 0.14, 76}, {1.18, 1.2, 79}};
     for (const auto& n : call) r.notes.push_back(at(n[0], kBrass, n[1], 1.0, n[2]));
     // The harmony under the last note, and the bass under the held ones.
     for (double p : {60.0, 64.0, 67.0}) r.notes.push_back(at(1.18, kLowBrass, 1.2, 0.8, p));

@@ -39,7 +39,8 @@ struct MelodyNote {
     int pitch;
 };
 
-// Ends on G, which leads back to the C that opens the loop.
+// One line per bar. Ends on G, which leads back to the C that opens the loop.
+// clang-format off
 constexpr MelodyNote kMelody[] = {
     {0, 1.5, 72},  {1.5, 0.5, 74}, {2, 2, 76},
     {4, 1, 77},    {5, 1, 76},     {6, 2, 74},
@@ -50,6 +51,7 @@ constexpr MelodyNote kMelody[] = {
     {24, 1.5, 77}, {25.5, 0.5, 76}, {26, 2, 74},
     {28, 2, 72},   {30, 2, 67},
 };
+// clang-format on
 
 // Eighth notes over the chord's four tones, rising then turning back.
 constexpr std::array<int, 8> kArpeggioOrder = {0, 1, 2, 3, 2, 1, 2, 1};

@@ -58,8 +58,10 @@ double detLog2(double x) {
 double detSinTurns(double x) {
     // Fold onto [-1/4, 1/4] turns without cancelling small arguments.
     double r = x - std::floor(x);  // [0, 1)
-    if (r > 0.75) r -= 1.0;
-    else if (r > 0.25) r = 0.5 - r;
+    if (r > 0.75)
+        r -= 1.0;
+    else if (r > 0.25)
+        r = 0.5 - r;
     const double t = r * 6.28318530717958647692;
     const double t2 = t * t;
     double term = t, sum = t;

@@ -9,9 +9,9 @@ namespace rt::synth {
 
 enum class FilterType : std::uint8_t {
     None,
-    LowPass,    // 12 dB per octave above the cutoff
-    HighPass,   // 12 dB per octave below the cutoff
-    BandPass,   // unity gain at the centre, width set by q
+    LowPass,     // 12 dB per octave above the cutoff
+    HighPass,    // 12 dB per octave below the cutoff
+    BandPass,    // unity gain at the centre, width set by q
     OnePoleLow,  // 6 dB per octave, no resonance
     OnePoleHigh,
 };

@@ -9,8 +9,8 @@ namespace rt::synth {
 
 namespace {
 
-constexpr double kTurn = 4294967296.0;       // one cycle of phase
-constexpr int kSineBits = 10;                // 1024 points: interpolation error below -100 dB
+constexpr double kTurn = 4294967296.0;  // one cycle of phase
+constexpr int kSineBits = 10;           // 1024 points: interpolation error below -100 dB
 
 const std::array<float, (1 << kSineBits) + 1>& sineTable() {
     static const auto table = [] {

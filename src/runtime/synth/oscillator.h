@@ -37,7 +37,6 @@ public:
     // `phase` in cycles; `pulseWidth` for Pulse; `seed` for Noise.
     Oscillator(Wave wave, double pulseWidth, std::uint32_t seed, double phase = 0);
 
-
     // Writes n samples. The phase step (cycles per sample, below 0.5) moves
     // linearly from inc0 to inc1 across the block, so glides have no steps.
     void fill(float* out, int n, double inc0, double inc1);

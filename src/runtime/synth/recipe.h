@@ -24,24 +24,24 @@ struct Wander {
 struct Layer {
     Wave wave = Wave::Sine;
     double level = 1.0;
-    double ratio = 1.0;         // frequency as a multiple of the note's
-    double fixedHz = 0;         // > 0: this frequency whatever the note
+    double ratio = 1.0;  // frequency as a multiple of the note's
+    double fixedHz = 0;  // > 0: this frequency whatever the note
     double detuneCents = 0;
-    double pulseWidth = 0.5;    // Pulse only
-    bool randomPhase = false;   // start anywhere in the cycle (detuned stacks)
+    double pulseWidth = 0.5;   // Pulse only
+    bool randomPhase = false;  // start anywhere in the cycle (detuned stacks)
     // Layers of a note with the same stream (>= 0) share noise, wander and
     // phase, so one source can feed several filters; -1: a stream of its own.
     int randomStream = -1;
-    double delay = 0;           // start this long after the note (held as long)
+    double delay = 0;  // start this long after the note (held as long)
 
     Adsr amp;
-    Curve gain;                 // extra level over time (empty: 1)
-    Wander flutter;             // random level wobble, depth as a share of the level
+    Curve gain;      // extra level over time (empty: 1)
+    Wander flutter;  // random level wobble, depth as a share of the level
 
-    Curve pitch;                // semitones added over time: glides and drops
-    Wander drift;               // random pitch wander in semitones
+    Curve pitch;   // semitones added over time: glides and drops
+    Wander drift;  // random pitch wander in semitones
     double vibratoHz = 0;
-    double vibratoDepth = 0;    // semitones
+    double vibratoDepth = 0;  // semitones
 
     // Sine phase modulation: a sine modulator at fmRatio x the frequency,
     // index in radians, falling by e every fmDecay seconds (0: constant).
@@ -50,7 +50,7 @@ struct Layer {
     double fmDecay = 0;
 
     FilterType filter = FilterType::None;
-    Curve cutoff;               // Hz (or multiples of the frequency, see below)
+    Curve cutoff;  // Hz (or multiples of the frequency, see below)
     bool cutoffFollowsPitch = false;
     double q = 0.7071;
 };
@@ -58,7 +58,7 @@ struct Layer {
 struct Instrument {
     std::vector<Layer> layers;
     double gain = 1.0;
-    double echoSend = 0;        // share of this instrument sent to the echo
+    double echoSend = 0;  // share of this instrument sent to the echo
     // A filter over everything the instrument plays (cheaper than one per note).
     FilterType busFilter = FilterType::None;
     double busCutoffHz = 1000;
@@ -72,15 +72,15 @@ struct Instrument {
 // Times in beats of the recipe's tempo.
 struct Note {
     double start = 0;
-    double length = 1;          // how long the gate is held
-    double pitch = 60;          // MIDI note number, fractions allowed
-    double velocity = 1.0;      // level
+    double length = 1;      // how long the gate is held
+    double pitch = 60;      // MIDI note number, fractions allowed
+    double velocity = 1.0;  // level
     int instrument = 0;
 };
 
 struct Recipe {
     int sampleRate = 22050;
-    double tempo = 60;          // beats per minute; at 60 a beat is a second
+    double tempo = 60;  // beats per minute; at 60 a beat is a second
     std::vector<Instrument> instruments;
     std::vector<Note> notes;
 
@@ -88,16 +88,16 @@ struct Recipe {
     // (releases, echoes) wraps around into the start, and the loop point is
     // moved by at most a few milliseconds onto a zero crossing.
     double loopBeats = 0;
-    double tail = 0;            // one-shots: seconds kept after the last note ends
+    double tail = 0;  // one-shots: seconds kept after the last note ends
 
     EchoSpec echo;
-    double highPassHz = 25;     // master: removes offset and rumble; 0 = off
-    double lowPassHz = 0;       // master: 0 = off
+    double highPassHz = 25;  // master: removes offset and rumble; 0 = off
+    double lowPassHz = 0;    // master: 0 = off
 
-    double peakDb = -3;         // the mix is scaled so its peak is this level
-    double fadeIn = 0.002;      // seconds; one-shots start and end at zero
+    double peakDb = -3;     // the mix is scaled so its peak is this level
+    double fadeIn = 0.002;  // seconds; one-shots start and end at zero
     double fadeOut = 0.02;
-    std::uint64_t seed = 1;     // for noise, wander and random phases
+    std::uint64_t seed = 1;  // for noise, wander and random phases
 };
 
 }  // namespace rt::synth

@@ -11,9 +11,9 @@ namespace rt::synth {
 namespace {
 
 struct Span {
-    std::size_t start;   // first sample
-    double gate;         // seconds
-    double end;          // seconds after the start when the layer falls silent
+    std::size_t start;  // first sample
+    double gate;        // seconds
+    double end;         // seconds after the start when the layer falls silent
 };
 
 // Buffer arithmetic in fixed-size runs, which the compiler turns into vector code.
@@ -81,7 +81,8 @@ std::size_t filterSettle(int sampleRate) { return std::size_t(sampleRate / 2); }
 
 // Enough repeats for the echo to fall below -80 dB.
 std::size_t echoSettle(const EchoSpec& e, int sampleRate) {
-    const double repeats = e.feedback > 0.0 && e.feedback < 1.0 ? std::ceil(-13.2877123795494 / detLog2(e.feedback)) : 1.0;
+    const double repeats =
+        e.feedback > 0.0 && e.feedback < 1.0 ? std::ceil(-13.2877123795494 / detLog2(e.feedback)) : 1.0;
     return std::size_t(std::min(repeats + 1.0, 200.0) * e.time * sampleRate);
 }
 

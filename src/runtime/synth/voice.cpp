@@ -25,8 +25,8 @@ struct Controls {
     bool pitchMoves() const { return !layer.pitch.empty() || layer.drift.rate > 0 || layer.vibratoHz > 0; }
     double frequency(double t) const { return pitchMoves() ? hz * detExp2(pitchSemitones(t) / 12.0) : hz; }
     double level(double t) const {
-        double v = (t < gate ? layer.amp.heldValueAt(t) : layer.amp.releasedValueAt(t - gate, levelAtGate)) *
-                   layer.level;
+        double v =
+            (t < gate ? layer.amp.heldValueAt(t) : layer.amp.releasedValueAt(t - gate, levelAtGate)) * layer.level;
         if (!layer.gain.empty()) v *= layer.gain.valueAt(t);
         if (layer.flutter.rate > 0)
             v *= 1.0 + layer.flutter.depth * smoothRandom(seed ^ 0xF177, t * layer.flutter.rate);
@@ -67,8 +67,7 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
     const std::size_t total = voiceLength(layer, gate, sampleRate);
     if (target.size == 0) return;
 
-    const double baseHz = (layer.fixedHz > 0 ? layer.fixedHz : hz * layer.ratio) *
-                          detExp2(layer.detuneCents / 1200.0);
+    const double baseHz = (layer.fixedHz > 0 ? layer.fixedHz : hz * layer.ratio) * detExp2(layer.detuneCents / 1200.0);
     const Controls c{layer, baseHz, gate, seed, layer.amp.heldValueAt(gate)};
     const double startPhase = layer.randomPhase ? double(mixSeed(seed, 7) >> 11) / 9007199254740992.0 : 0.0;
     Oscillator osc(layer.wave, layer.pulseWidth, std::uint32_t(mixSeed(seed, 3)), startPhase);
@@ -95,7 +94,8 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
             const double index1 = n == kControlBlock ? index0 * indexRatio : c.fmIndexTurns(t1);
             modulator.fill(mod, n, step(f0 * layer.fmRatio), step(f1 * layer.fmRatio));
             const float i0 = float(index0), di = float((index1 - index0) / n);
-            if (n == kControlBlock) scaleBlock(mod, i0, di);
+            if (n == kControlBlock)
+                scaleBlock(mod, i0, di);
             else
                 for (int i = 0; i < n; ++i) mod[i] *= i0 + di * float(i);
             osc.fillModulatedSine(block, mod, n, step(f0), step(f1));
@@ -111,8 +111,10 @@ void renderVoice(const Layer& layer, double hz, double gate, std::uint64_t seed,
         // Level ramp and mix in one pass.
         const float l0 = float(level0) * target.gain, dl = float((level1 - level0) / n) * target.gain;
         std::size_t pos = target.offset + at;
-        if (target.wrap) pos %= target.size;
-        else if (pos >= target.size) break;
+        if (target.wrap)
+            pos %= target.size;
+        else if (pos >= target.size)
+            break;
         if (n == kControlBlock && pos + std::size_t(n) <= target.size) {
             mixBlock(target.data + pos, block, l0, dl);
         } else {
