@@ -61,11 +61,16 @@ Recipe paper() {
     return r;
 }
 
-// "pour": liquid pouring: a low, wavering rush with bubbles that rise in
-// pitch as they form, and a few deeper gurgles.
+// "pour": liquid pouring into a glass: a low, wavering rush, a resonance
+// that rises as the glass fills, bubbles that rise in pitch as they form,
+// and a few deeper gurgles.
 Recipe pour() {
     Layer stream = layers::noise(FilterType::LowPass, Curve::flat(950), 0.9, Adsr{0.12, 0.3, 0.8, 0.25}, 0.5);
     stream.flutter = {11, 0.45};
+    // The glass filling up: its air column resonates higher and higher.
+    Layer filling = layers::noise(FilterType::BandPass, Curve({{0.0, 420}, {1.1, 950}}, true), 7.0,
+                                  Adsr{0.15, 0.3, 0.8, 0.25}, 0.45);
+    filling.flutter = {7, 0.3};
     Layer bubble;
     bubble.amp = percussive(0.045, 0.003, 0.02);
     bubble.pitch = Curve{{0.0, 0.0}, {0.05, 9.0}};
