@@ -45,7 +45,6 @@ public:
     void httpDone(int id, rt::HttpResult result);
     void imageDone(int id, std::shared_ptr<const rt::Image> image);
     void videoEvent(int id, rt::VideoEvent e, int data);
-    void webViewClosedByPage() { webView_ = false; }
     // Runs outcomes that were decided at once (refused requests) but must
     // arrive later; the host calls it between frames.
     void runDeferred();

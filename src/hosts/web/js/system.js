@@ -47,7 +47,6 @@ var roomSystem = (function () {
       if (webView) webView.remove();
       webView = null;
     },
-    webViewOpen: function () { return webView !== null; },
     keepAwake: function (on) {
       wantAwake = on;
       if (on) requestWakeLock();

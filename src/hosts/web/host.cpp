@@ -1,0 +1,54 @@
+#include "host.h"
+
+#include <cmath>
+
+#include "game/entry.h"
+#include "js_imports.h"
+#include "runtime/render.h"
+
+namespace web {
+
+namespace {
+
+Host* current = nullptr;
+
+// The design size the stage starts at, before the page gives it the window's.
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 480;
+
+}  // namespace
+
+Host* host() { return current; }
+void setHost(Host* h) { current = h; }
+
+void trace(const std::string& line) {
+    std::string l = "trace " + line;
+    room_js_log(l.data(), l.size());
+}
+
+Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double ratio)
+    : platform(std::move(settings)),
+      canvas([](const std::string& font, const std::string& text) {
+          return room_js_measure_text(font.data(), font.size(), text.data(), text.size());
+      }),
+      stage(game::library(), platform.settings().number("frameRate", 30), seed, kDesignWidth, kDesignHeight) {
+    stage.setTraceSink(trace);
+    platform.setTrace(trace);
+    resize(cssWidth, cssHeight, ratio);
+}
+
+void Host::resize(int cssWidth, int cssHeight, double ratio) {
+    pixelRatio = ratio > 0 ? ratio : 1;
+    canvas.setSize(int(std::lround(cssWidth * pixelRatio)), int(std::lround(cssHeight * pixelRatio)));
+    stage.resize(cssWidth, cssHeight);
+}
+
+void Host::draw() {
+    canvas.beginFrame();
+    rt::drawTree(canvas, stage.root(), rt::Matrix::scaling(pixelRatio, pixelRatio));
+    canvas.finishFrame();
+    room_js_draw(canvas.words().data(), canvas.words().size());
+    drawnVersion = stage.renderVersion();
+}
+
+}  // namespace web

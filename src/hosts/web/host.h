@@ -1,0 +1,35 @@
+// The one running game of the page: its platform, its canvas and its stage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "draw_list.h"
+#include "runtime/stage.h"
+#include "web_platform.h"
+
+namespace web {
+
+struct Host {
+    Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double pixelRatio);
+
+    // The stage takes the window's size in CSS pixels; the canvas has device pixels.
+    void resize(int cssWidth, int cssHeight, double pixelRatio);
+    // Records the tree and hands the frame to the page in one call.
+    void draw();
+
+    WebPlatform platform;
+    DrawList canvas;
+    rt::Stage stage;
+    double pixelRatio = 1;
+    std::uint64_t drawnVersion = 0;
+};
+
+// The host once room_start has run, else null.
+Host* host();
+void setHost(Host* h);
+
+// One line of the page's trace, which the browser tests read.
+void trace(const std::string& line);
+
+}  // namespace web
