@@ -26,6 +26,12 @@ if [ -x tools/catalogue_server/serve.sh ]; then
   tools/catalogue_server/serve.sh &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
+  # The game probes the server at once: wait (up to 5 s) until it answers.
+  for _ in $(seq 50); do
+    python3 -c 'import urllib.request; urllib.request.urlopen("http://127.0.0.1:8765/amfphp/gateway.php", timeout=1)' \
+      2>/dev/null && break
+    sleep 0.1
+  done
 fi
 
 if [ -x build/native/src/hosts/native/escape_room ]; then

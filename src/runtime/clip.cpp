@@ -36,10 +36,10 @@ std::string Clip::currentLabel() const {
     return label;
 }
 
-std::string Clip::currentFrameLabel() const {
+std::string Clip::labelAt(int frame) const {
     if (!def_) return {};
     for (const auto& [name, f] : def_->labels)
-        if (f == frame_) return name;
+        if (f == frame) return name;
     return {};
 }
 

@@ -29,7 +29,9 @@ public:
     // Label of the current frame, or of the nearest labelled frame before it; empty if none.
     std::string currentLabel() const;
     // Label placed exactly on the current frame; empty if none.
-    std::string currentFrameLabel() const;
+    std::string currentFrameLabel() const { return labelAt(frame_); }
+    // Label placed exactly on a frame; empty if none.
+    std::string labelAt(int frame) const;
     bool isPlaying() const { return playing_; }
     // Frame number of a label; throws std::runtime_error for an unknown label.
     int frameOf(const std::string& label) const;

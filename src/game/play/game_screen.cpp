@@ -1,9 +1,12 @@
+// GameScreen's set-up, play timer, pause toggle, help overlay and the win.
 #include "game_screen.h"
 
 #include "game/services.h"
+#include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "runtime/text_field.h"
+#include "runtime/tween.h"
 
 namespace game {
 
@@ -11,19 +14,76 @@ std::string twoDigits(int value) { return value < 10 ? "0" + std::to_string(valu
 
 std::string timeText(int countedSeconds) { return twoDigits(countedSeconds / 60) + ":" + twoDigits(countedSeconds % 60); }
 
+GameScreen* gameScreenOf(const rt::DisplayObject* o) {
+    for (const rt::DisplayObject* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (auto* gs = dynamic_cast<const GameScreen*>(p)) return const_cast<GameScreen*>(gs);
+    return nullptr;
+}
+
 void GameScreen::setup() {
     addFrameScript(1, [this] { startUp(); });
+    for (int f = 2; f <= totalFrames(); ++f) {
+        std::string label = labelAt(f);
+        if (!label.empty()) addFrameScript(f, [this, label] { enterView(label); });
+    }
+    exposeFields();
 }
 
 ScreenFlow* GameScreen::flow() const { return dynamic_cast<ScreenFlow*>(parent()); }
+AppRoot* GameScreen::appRoot() const { return flow() ? flow()->appRoot() : nullptr; }
 
+void GameScreen::tap(rt::DisplayObject* o, const std::string& handler, void (GameScreen::*fn)()) {
+    if (!o) return;
+    o->setButtonMode(true);
+    o->setMouseChildren(false);
+    o->addEventListener(rt::EventType::Tap, handler, [this, fn](rt::Event&) { (this->*fn)(); });
+}
+
+void GameScreen::untap(rt::DisplayObject* o, const std::string& handler) {
+    if (o) o->removeEventListener(rt::EventType::Tap, handler);
+}
+
+// The set-up of frame 1, in its fixed order.
 void GameScreen::startUp() {
     stop();
-    if (DisplayObject* w = childByName("wthrough1")) w->setVisible(false);
+    touchMoveID = 0;
+    swipe = false;
+    for (const char* n : {"HelpMc", "wthrough1", "vidLoader"})
+        if (DisplayObject* o = childByName(n)) o->setVisible(false);
+    if (DisplayObject* cat = childByName("catMc")) {
+        for (const char* it : {"it1", "it2", "it3", "it4"}) {
+            DisplayObject* b = cat->childByName(it);
+            if (!b) continue;
+            b->setButtonMode(true);
+            b->setMouseChildren(false);
+            std::string name = it;
+            b->addEventListener(rt::EventType::Tap, "clickFunc", [this, name](rt::Event&) {
+                str = name.substr(2);
+                if (DisplayObject* c = childByName("catMc")) c->setY(600);
+                if (DisplayObject* m = childByName("moreMc")) m->setY(0);
+            });
+        }
+        if (DisplayObject* close = cat->childByName("closeBtn")) {
+            close->setButtonMode(true);
+            close->addEventListener(rt::EventType::Tap, "catcloseFunc", [this](rt::Event&) {
+                if (DisplayObject* c = childByName("catMc")) c->setY(600);
+            });
+        }
+    }
+    if (DisplayObject* more = childByName("moreMc"))
+        if (DisplayObject* close = more->childByName("closeBtn")) {
+            close->setButtonMode(true);
+            close->addEventListener(rt::EventType::Tap, "closeFunc", [this](rt::Event&) {
+                if (DisplayObject* c = childByName("catMc")) c->setY(0);
+                if (DisplayObject* m = childByName("moreMc")) m->setY(-600);
+            });
+        }
+    if (DisplayObject* pm = childByName("pausemc")) pm->setVisible(false);
+
     gtime = rt::Timer::create(theStage(), 1000, 0);
     std::weak_ptr<DisplayObject> alive = weak_from_this();
     gtime->onTick([this, alive] {
-        if (!alive.expired()) gtimefun();
+        if (!alive.expired() && onStage()) gtimefun();
     });
     gtime->start();
     ssec.clear();
@@ -31,6 +91,22 @@ void GameScreen::startUp() {
     sec = min = 0;
     if (auto* t = dynamic_cast<rt::TextField*>(childByName("times"))) t->setText("00:00");
     tvar = tvar1 = 0;
+    tap(childByName("pausebut"), "pauseit", &GameScreen::pauseit);
+
+    registerIcons();
+
+    if (ScreenFlow* f = flow())
+        if (DisplayObject* loader = f->childByName("bLoader")) loader->setVisible(true);
+    netCnt = 0;
+    if (binter) binter->stop();
+    binter = rt::Timer::create(theStage(), 100, 0);
+    binter->onTick([this, alive] {
+        if (!alive.expired() && onStage()) barWaitFun();
+    });
+    binter->start();
+
+    if (hasLabel("main")) gotoView("main");
+    SwipeAndTap();
 }
 
 void GameScreen::gtimefun() {
@@ -44,14 +120,101 @@ void GameScreen::gtimefun() {
     if (auto* t = dynamic_cast<rt::TextField*>(childByName("times"))) t->setText(smin + ":" + ssec);
 }
 
+void GameScreen::pauseit() {
+    ScreenFlow* f = flow();
+    if (!f) return;
+    DisplayObject* pm = childByName("pausemc");
+    if (!f->Pause) {
+        f->pauseSoundStop();
+        if (gtime) gtime->stop();
+        if (pm) pm->setVisible(true);
+        f->gameDisable = true;
+        f->Pause = true;
+    } else {
+        f->pauseSoundPlay();
+        f->gameDisable = false;
+        if (gtime) gtime->start();
+        if (pm) pm->setVisible(false);
+        f->Pause = false;
+    }
+}
+
+void GameScreen::playSound(const std::string& name) {
+    if (ScreenFlow* f = flow()) f->playSound(name);
+}
+
+void GameScreen::helpFunc() {
+    ScreenFlow* f = flow();
+    if (!f) return;
+    f->Pause = true;
+    f->gameDisable = true;
+    DisplayObject* help = childByName("HelpMc");
+    if (!help) return;
+    bringToFront(help);
+    help->setVisible(true);
+    auto arm = [&](const char* button, const char* handler, auto action) {
+        DisplayObject* b = help->childByName(button);
+        if (!b) return;
+        b->setButtonMode(true);
+        b->setMouseChildren(false);
+        b->addEventListener(rt::EventType::Tap, handler, [this, action](rt::Event&) { action(*this); });
+    };
+    arm("clsBtn", "helpClsFunc", [](GameScreen& gs) { gs.helpClsFunc(); });
+    arm("musicMc", "musicFunc", [](GameScreen& gs) {
+        if (ScreenFlow* fl = gs.flow()) fl->muteFun();
+    });
+    arm("mgame", "mgamesfun", [](GameScreen& gs) {
+        if (DisplayObject* c = gs.childByName("catMc")) {
+            gs.bringToFront(c);
+            rt::Tween::start(theStage(), c->self(), "y", rt::Ease::RegularOut, c->y(), 0, 0.1);
+        }
+    });
+    arm("instMc", "instFunc", [](GameScreen& gs) {
+        DisplayObject* inst = gs.childByName("instMc");
+        if (!inst) return;
+        gs.bringToFront(inst);
+        rt::Tween::start(theStage(), inst->self(), "y", rt::Ease::RegularOut, inst->y(), 0, 0.2, [&gs] {
+            DisplayObject* in = gs.childByName("instMc");
+            DisplayObject* cls = in ? in->childByName("clsBtn") : nullptr;
+            if (!cls) return;
+            cls->setButtonMode(true);
+            cls->addEventListener(rt::EventType::Tap, "instMcClsFunc", [&gs](rt::Event&) {
+                DisplayObject* i = gs.childByName("instMc");
+                if (i) rt::Tween::start(theStage(), i->self(), "y", rt::Ease::RegularOut, i->y(), -470, 0.2);
+            });
+        });
+    });
+    // The walkthrough panel arrives with the extras; its button does nothing until then.
+}
+
+void GameScreen::helpClsFunc() {
+    ScreenFlow* f = flow();
+    if (f) {
+        f->Pause = false;
+        f->gameDisable = false;
+    }
+    DisplayObject* help = childByName("HelpMc");
+    if (!help) return;
+    for (auto [button, handler] : {std::pair{"clsBtn", "helpClsFunc"}, std::pair{"mgame", "mgamesfun"},
+                                   std::pair{"wthrwMc", "wthrwfun"}})
+        untap(help->childByName(button), handler);
+    help->setVisible(false);
+}
+
 void GameScreen::callCong() {
+    remov();
     tvar = min * 60000.0;
     tvar1 = tvar + sec * 1000.0;
     MyVar.MilliSeconds = tvar1;
     MyVar.FinalGameScore = true;
     MyVar.Minutes = smin;
     MyVar.Seconds = ssec;
-    if (gtime) gtime->stop();
+    if (gtime) {
+        gtime->stop();
+        gtime->onTick(nullptr);
+    }
+    removeEventListener(rt::EventType::EnterFrame, "invMoveFun");
+    theStage().trace("win " + timeText(min * 60 + sec));
     if (ScreenFlow* f = flow()) f->gotoScreen("cong");
 }
 
@@ -66,6 +229,18 @@ void GameScreen::hideWalkthrough() {
 
 void GameScreen::delVideoFun() {
     // The walkthrough's video player arrives with the walkthrough panel.
+}
+
+void GameScreen::exposeFields() {
+    exposeField("swipe", [this] { return rt::FieldValue(swipe); });
+    exposeField("view", [this] { return rt::FieldValue(currentView()); });
+    exposeField("held", [this] {
+        std::string s;
+        for (size_t i = 1; i < andInvArray.size(); ++i) s += (i > 1 ? "," : "") + andInvArray[i]->name();
+        return rt::FieldValue(s);
+    });
+    exposeField("invMoveNum", [this] { return rt::FieldValue(invMoveNum); });
+    exposeField("str", [this] { return rt::FieldValue(str); });
 }
 
 }  // namespace game

@@ -1,0 +1,213 @@
+// GameScreen's own pickups, and dragging held items onto the targets of the
+// current view: the press, the drop rules, the group checks, the snap-back.
+#include <cmath>
+
+#include "game/play/drop_rules.h"
+#include "game/play/game_screen.h"
+#include "game/play/hit_test.h"
+#include "game/play/pickup.h"
+#include "game/play/view_table.h"
+#include "game/services.h"
+#include "game/state/my_var.h"
+
+namespace game {
+
+// --- GameScreen's own pickups -----------------------------------------------------
+
+void GameScreen::armPickups(const std::string& view) {
+    DisplayObject* content = viewContent();
+    if (!content) return;
+    const auto& rows = screenPickups();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (view != rows[i].view) continue;
+        DisplayObject* item = content->childByName(rows[i].name);
+        if (!item) continue;
+        if (MyVar.*rows[i].flag) {
+            item->setVisible(false);
+            continue;
+        }
+        item->setButtonMode(true);
+        item->setMouseChildren(false);
+        std::string handler = std::string(rows[i].name) + "fun";
+        item->addEventListener(rt::EventType::Tap, handler, [this, item, i, handler](rt::Event&) {
+            item->removeEventListener(rt::EventType::Tap, handler);
+            startPickup(item, i);
+        });
+    }
+}
+
+void GameScreen::startPickup(rt::DisplayObject* item, size_t row) {
+    const PickupRow& p = screenPickups()[row];
+    // Drawn above everything of GameScreen while it flies: it moves from its
+    // view's content to GameScreen itself, keeping where it stands on screen.
+    rt::DisplayObjectPtr keep = item->self();
+    rt::Point at = globalToLocal(item->localToGlobal({0, 0}));
+    double sx = item->scaleX() * (item->parent() ? item->parent()->scaleX() : 1);
+    double sy = item->scaleY() * (item->parent() ? item->parent()->scaleY() : 1);
+    addChild(keep);
+    item->setPosition(at.x, at.y);
+    item->setScaleX(sx);
+    item->setScaleY(sy);
+    PickupSpec spec;
+    spec.targetX = p.targetX;
+    spec.targetY = p.targetY;
+    spec.targetScale = p.targetScale;
+    spec.fadeDelayMs = p.fadeDelayMs;
+    spec.flag = p.flag;
+    spec.icon = p.icon;
+    runPickup(*this, *item, spec);
+}
+
+// --- drag and use -----------------------------------------------------------------
+
+void GameScreen::bstartdrag(rt::DisplayObject* ic) {
+    if (MyVar.IsClick || !ic) return;
+    h = {ic->x(), ic->y()};
+    curinvMc = ic;
+    if (const InspectRow* inspect = inspectByItem(ic->name())) {
+        const ViewRow* v = viewByLabel(currentView());
+        if (v && v->kind == ViewKind::Inspect) return;
+        MyVar.cframe = currentFrame();
+        ic->setVisible(false);
+        lensRuleOnLeaving();
+        gotoView(inspect->view);
+        return;
+    }
+    MyVar.IsClick = true;
+    if (rt::Clip* bar = speedControl()) bar->bringToFront(ic);
+    theStage().startDrag(ic);
+    theStage().root().addEventListener(rt::EventType::Release, "bstopdrag", [this](rt::Event&) { bstopdrag(); });
+}
+
+namespace {
+
+bool atLabel(const rt::DisplayObject* o, const char* label) {
+    return o && o->kind() == rt::ObjectKind::Clip && static_cast<const rt::Clip*>(o)->currentLabel() == label;
+}
+
+rt::Clip* clipAt(rt::DisplayObject* base, const std::string& path) {
+    rt::DisplayObject* o = path.empty() ? base : base->findPath(path);
+    return o && o->kind() == rt::ObjectKind::Clip ? static_cast<rt::Clip*>(o) : nullptr;
+}
+
+}  // namespace
+
+// Hides the used icon and takes it out of the held list (the brush stays
+// held: its areas' own animations decide), plays the cue, starts the target.
+void GameScreen::fire(rt::DisplayObject& ic, bool keepHeld, rt::Clip* plays) {
+    playSound("fix");
+    ic.setVisible(false);
+    if (!keepHeld) invSpliceFun(&ic);
+    (void)plays;
+}
+
+bool GameScreen::ruleFires(const DropRule& rule, rt::DisplayObject& ic, rt::Clip& box1) {
+    if (rule.mustBeTrue && !(MyVar.*rule.mustBeTrue)) return false;
+    if (rule.targetLabel && box1.currentLabel() != rule.targetLabel) return false;
+    if (rule.targetFrame && box1.currentFrame() != rule.targetFrame) return false;
+    if (*rule.childAtA1 && !atLabel(box1.findPath(rule.childAtA1), "a1")) return false;
+    if (rule.mustBeFalse && MyVar.*rule.mustBeFalse) return false;
+
+    bool fired = false;
+    if (rule.kind == DropKind::Areas) {
+        for (size_t k = 1; k <= rule.flags.size(); ++k) {
+            rt::Clip* area = clipAt(&box1, areaPath(int(k)));
+            rt::DisplayObject* hit = box1.findPath(areaHitPath(int(k)));
+            if (!area || !hit || !atLabel(area, "a1") || MyVar.*rule.flags[k - 1]) continue;
+            if (!HitTest::complexHitTestObject(ic, *hit, 1)) continue;
+            fire(ic, true, area);
+            MyVar.*rule.flags[k - 1] = true;
+            area->gotoAndPlay("a2");
+            fired = true;
+        }
+        return fired;
+    }
+    rt::DisplayObject* hit = box1.findPath(rule.hitShape);
+    if (!hit || !ic.hitTestObject(*hit)) return false;
+    if (rule.kind == DropKind::Single) {
+        rt::Clip* plays = clipAt(&box1, rule.plays);
+        fire(ic, false, plays);
+        MyVar.*rule.flags[0] = true;
+        if (plays) plays->gotoAndPlay("a2");
+        return true;
+    }
+    // A placement board: the first free slot takes the piece, whichever piece it is.
+    for (size_t k = 1; k <= rule.flags.size(); ++k) {
+        if (MyVar.*rule.flags[k - 1]) continue;
+        fire(ic, false, nullptr);
+        MyVar.*rule.flags[k - 1] = true;
+        if (rt::Clip* slot = clipAt(&box1, slotPath(int(k)))) slot->gotoAndPlay("a2");
+        checkfun(rule.groupCheck);
+        return true;
+    }
+    return false;
+}
+
+void GameScreen::bstopdrag() {
+    if (!MyVar.IsClick || !curinvMc) return;
+    theStage().root().removeEventListener(rt::EventType::Release, "bstopdrag");
+    rt::DisplayObject* ic = curinvMc;
+    if (rt::Clip* bar = speedControl()) {
+        if (auto idx = ic->field("initInd")) bar->setChildIndex(ic, int(idx->number));
+    }
+    std::string view = currentView();
+    for (const DropRule& rule : dropRules()) {
+        if (view != rule.view) continue;
+        if (std::find(rule.items.begin(), rule.items.end(), ic->name()) == rule.items.end()) continue;
+        rt::Clip* box1 = target();
+        if (!box1) continue;
+        ruleFires(rule, *ic, *box1);
+    }
+    if (delayTime) delayTime->stop();
+    delayTime = rt::Timer::create(theStage(), 1, 0);
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    delayTime->onTick([this, alive] {
+        if (!alive.expired()) delayFun();
+    });
+    delayTime->start();
+}
+
+void GameScreen::delayFun() {
+    if (MyVar.IsClick && curinvMc) Leave();
+}
+
+void GameScreen::Leave() {
+    if (delayTime) delayTime->stop();
+    MyVar.IsClick = false;
+    if (curinvMc) curinvMc->setPosition(h.x, h.y);
+    theStage().stopDrag();
+    curinvMc = nullptr;
+}
+
+void GameScreen::checkfun(int board) {
+    struct Board {
+        std::vector<bool MyVarRecord::*> pieces;
+        bool MyVarRecord::*done;
+    };
+    using V = MyVarRecord;
+    static const Board boards[] = {
+        {{&V::mask1_hitted, &V::mask2_hitted, &V::mask3_hitted, &V::mask4_hitted, &V::mask5_hitted}, &V::Masks_hitted},
+        {{&V::shape1_hitted, &V::shape2_hitted, &V::shape3_hitted, &V::shape4_hitted}, &V::Shapes_hitted},
+        {{&V::eye1_hitted, &V::eye2_hitted, &V::eye3_hitted}, &V::Eyes_hitted},
+        {{&V::wood1_hitted, &V::wood2_hitted, &V::wood3_hitted, &V::wood4_hitted}, &V::Woods_hitted},
+    };
+    if (board < 1 || board > 4) return;
+    const Board& b = boards[board - 1];
+    for (auto piece : b.pieces)
+        if (!(MyVar.*piece)) return;
+    if (MyVar.*b.done) return;
+    MyVar.*b.done = true;
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    std::weak_ptr<DisplayObject> boardClip = target() ? target()->self() : nullptr;
+    rt::Timer::after(theStage(), 500, [this, alive, boardClip, board] {
+        if (alive.expired()) return;
+        if (board == 4) {
+            gotoView("f1");
+            return;
+        }
+        // A timer started in a view the player has left acts on discarded content.
+        if (auto c = boardClip.lock()) static_cast<rt::Clip&>(*c).gotoAndStop(2);
+    });
+}
+
+}  // namespace game

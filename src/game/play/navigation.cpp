@@ -1,0 +1,190 @@
+// GameScreen's views: entering them, the arrows, the swipe detector, the
+// hotspots, the inspect views' close button and the input lock.
+#include "game/play/game_screen.h"
+#include "game/play/view_table.h"
+#include "game/services.h"
+#include "game/shell/screen_flow.h"
+#include "game/state/my_var.h"
+
+namespace game {
+
+std::string GameScreen::currentView() const { return currentFrameLabel(); }
+
+rt::DisplayObject* GameScreen::viewContent() const { return childByName(viewContentName(currentView())); }
+
+rt::Clip* GameScreen::target() const {
+    DisplayObject* content = viewContent();
+    DisplayObject* t = content ? content->childByName("box1") : nullptr;
+    return t && t->kind() == rt::ObjectKind::Clip ? static_cast<rt::Clip*>(t) : nullptr;
+}
+
+void GameScreen::gotoView(const std::string& label) { gotoAndStop(label); }
+void GameScreen::gotoFrame(int frame) { gotoAndStop(frame); }
+
+void GameScreen::armArrow(const char* name, bool shown, void (GameScreen::*handler)()) {
+    DisplayObject* arrow = childByName(name);
+    if (!arrow) return;
+    arrow->setVisible(shown);
+    std::string handlerName = std::string(name) + "Fun";
+    if (shown) tap(arrow, handlerName, handler);
+    else untap(arrow, handlerName);
+}
+
+// Every view's entry: stop there, arm the swipe detector, show and arm its
+// arrows; wall views arm their hotspots, inspect views the close button.
+void GameScreen::enterView(const std::string& label) {
+    stop();
+    const ViewRow* v = viewByLabel(label);
+    if (!v) return;
+    theStage().trace("view " + label);
+    SwipeAndTap();
+    armArrow("leftbtn", v->left, &GameScreen::leftbtnFun);
+    armArrow("rightbtn", v->right, &GameScreen::rightbtnFun);
+    armArrow("downbtn", v->down, &GameScreen::downbtnFun);
+    DisplayObject* cls = childByName("clsbtn");
+    if (cls) {
+        cls->setVisible(v->kind == ViewKind::Inspect);
+        if (v->kind == ViewKind::Inspect) tap(cls, "clsbtnfun", &GameScreen::clsbtnfun);
+        else untap(cls, "clsbtnfun");
+    }
+    if (v->kind == ViewKind::Wall) armHotspots(label);
+    armPickups(label);
+    if (label == "f6") EnabledFunc();
+}
+
+void GameScreen::armHotspots(const std::string& wall) {
+    DisplayObject* content = viewContent();
+    if (!content) return;
+    for (const HotspotRow& row : hotspots()) {
+        if (wall != row.wall) continue;
+        DisplayObject* spot = content->childByName(row.name);
+        if (!spot) continue;
+        std::string handler = std::string(row.name) + "fun";
+        spot->removeEventListener(rt::EventType::Tap, handler);
+        if (!row.armed(MyVar)) {
+            spot->setButtonMode(false);
+            continue;
+        }
+        spot->setButtonMode(true);
+        spot->setMouseChildren(false);
+        std::string name = row.name, opens = row.opens;
+        spot->addEventListener(rt::EventType::Tap, handler, [this, spot, handler, name, opens](rt::Event&) {
+            spot->removeEventListener(rt::EventType::Tap, handler);
+            // mv12 leads to the cabinet until its key has been used, then straight to the shelf.
+            gotoView(name == "mv12" && MyVar.key1_hitted ? "f6" : opens);
+        });
+    }
+}
+
+void GameScreen::leftbtnFun() {
+    playSound("Arrowsnd");
+    untap(childByName("leftbtn"), "leftbtnFun");
+    std::string next = wallNeighbour(currentView(), -1);
+    if (!next.empty()) gotoView(next);
+}
+
+void GameScreen::rightbtnFun() {
+    playSound("Arrowsnd");
+    untap(childByName("rightbtn"), "rightbtnFun");
+    std::string next = wallNeighbour(currentView(), +1);
+    if (!next.empty()) gotoView(next);
+}
+
+void GameScreen::downbtnFun() {
+    playSound("Arrowsnd");
+    untap(childByName("downbtn"), "downbtnFun");
+    const ViewRow* v = viewByLabel(currentView());
+    if (!v || !*v->downTo) return;
+    lensRuleOnLeaving();
+    gotoView(v->downTo);
+}
+
+// The lens puzzle watches the pointer over the whole screen; leaving f14
+// while it runs must stop that watch.
+void GameScreen::lensRuleOnLeaving() {
+    if (currentView() == "f14" && MyVar.hairpin_hitted && !MyVar.PuzzDone) lensListRemove();
+}
+
+void GameScreen::lensListRemove() {
+    // The lens puzzle fills this in; with no lens puzzle running there is nothing to stop.
+}
+
+void GameScreen::SwipeAndTap() {
+    fingerX = fingerY = touchMoveID = 0;
+    rt::DisplayObject& screen = theStage().root();
+    screen.addEventListener(rt::EventType::TouchBegin, "onTouchBegin", [this](rt::Event& e) { onTouchBegin(e); });
+    screen.addEventListener(rt::EventType::TouchEnd, "onTouchEnd", [this](rt::Event& e) { onTouchEnd(e); });
+}
+
+void GameScreen::remov() {
+    fingerX = fingerY = touchMoveID = 0;
+    rt::DisplayObject& screen = theStage().root();
+    screen.removeEventListener(rt::EventType::TouchBegin, "onTouchBegin");
+    screen.removeEventListener(rt::EventType::TouchEnd, "onTouchEnd");
+}
+
+void GameScreen::onTouchBegin(const rt::Event& e) {
+    if (!onStage()) return;
+    fingerX = int(e.stagePoint.x);
+    fingerY = int(e.stagePoint.y);
+    touchMoveID = e.touchId;
+}
+
+void GameScreen::swipeTo(const std::string& label) {
+    remov();
+    gotoView(label);
+}
+
+// Strokes in screen pixels; all comparisons strict, the first matching case wins.
+void GameScreen::onTouchEnd(const rt::Event& e) {
+    ScreenFlow* f = flow();
+    if (!onStage() || !f || f->Pause || swipe) return;
+    double x = e.stagePoint.x, y = e.stagePoint.y, sx = fingerX, sy = fingerY;
+    auto visible = [this](const char* n) {
+        DisplayObject* o = childByName(n);
+        return o && o->visible();
+    };
+    std::string view = currentView();
+    if (x < sx - 150 && y > sy - 100 && y < sy + 100) {
+        if (visible("rightbtn") && !MyVar.IsClick) {
+            std::string next = wallNeighbour(view, +1);
+            if (!next.empty()) swipeTo(next);
+        }
+    } else if (x > sx + 150 && y > sy - 100 && y < sy + 100) {
+        if (visible("leftbtn") && !MyVar.IsClick) {
+            std::string next = wallNeighbour(view, -1);
+            if (!next.empty()) swipeTo(next);
+        }
+    } else if (y < sy - 150 && x > sx - 100 && x < sx + 100) {
+        const ViewRow* v = viewByLabel(view);
+        if (visible("downbtn") && !MyVar.IsClick && v && *v->downTo) {
+            lensRuleOnLeaving();
+            swipeTo(v->downTo);
+        }
+    }
+}
+
+void GameScreen::clsbtnfun() {
+    const InspectRow* row = inspectByView(currentView());
+    if (!row) return;
+    if (DisplayObject* ic = icon(row->item)) {
+        ic->setVisible(true);
+        int frame = row->iconFrame(MyVar);
+        if (frame > 0 && ic->kind() == rt::ObjectKind::Clip) static_cast<rt::Clip*>(ic)->gotoAndStop(frame);
+    }
+    if (!std::isnan(MyVar.cframe)) gotoFrame(int(MyVar.cframe));
+}
+
+void GameScreen::DisabledFunc() {
+    swipe = true;
+    setMouseEnabled(false);
+    setMouseChildren(false);
+}
+
+void GameScreen::EnabledFunc() {
+    swipe = false;
+    setMouseEnabled(true);
+    setMouseChildren(true);
+}
+
+}  // namespace game
