@@ -66,8 +66,9 @@ async function phoneSession(browser, base) {
   const page = await context.newPage();
   const seen = watchConsole(page);
   await page.goto(base + 'test/before.html');
-  // With ?trace the page also writes its trace to the console, which outlives a navigation.
-  await page.goto(base + '?trace');
+  // With ?trace the page also writes its trace to the console, which outlives a
+  // navigation; ?demo shows the runtime's demo scene, whose button rolls a ball.
+  await page.goto(base + '?trace&demo');
 
   check('first frame drawn', await firstFrame(page));
   check('service worker registered', await traceHas(page, 'service worker registered'));
@@ -158,7 +159,7 @@ async function phoneSession(browser, base) {
         (await traceHas(page, 'host BACK consumed', 2)) && !(await webViewOpen()));
   await page.waitForTimeout(100);
   check('a consumed BACK keeps the page in place',
-        page.url() === base + '?trace' && (await page.evaluate(() => history.state && history.state.room)) === 'guard');
+        page.url() === base + '?trace&demo' && (await page.evaluate(() => history.state && history.state.room)) === 'guard');
 
   // Background and foreground.
   await page.evaluate(() => {
@@ -204,7 +205,7 @@ async function phoneSession(browser, base) {
   await page.waitForURL(/before\.html$/, { timeout: 5000 }).catch(() => {});
   check('Escape not consumed goes back in the browser',
         seen.logs.includes('host BACK passed on') && /before\.html$/.test(page.url()), page.url());
-  await page.goto(base + '?trace');
+  await page.goto(base + '?trace&demo');
   await firstFrame(page);
   await page.evaluate(() => history.back());
   await page.waitForURL(/before\.html$/, { timeout: 5000 }).catch(() => {});
@@ -214,7 +215,7 @@ async function phoneSession(browser, base) {
 
   // Second visit with the network cut: everything comes from the worker's cache.
   await context.setOffline(true);
-  await page.goto(base);
+  await page.goto(base + '?demo');
   check('a second visit offline draws the first frame', await firstFrame(page));
   check('the offline page is served by the worker',
         await page.evaluate(() => navigator.serviceWorker.controller !== null));
@@ -229,6 +230,21 @@ async function phoneSession(browser, base) {
   check('exit shows the end page', ended.page && !ended.stage, JSON.stringify(ended));
 
   check('no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
+
+// The game itself, as a player meets it: it starts and draws with no console error.
+async function gameSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base);
+  check('game: first frame drawn', await firstFrame(page));
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shots, 'game-start.png') });
+  const sig = await signature(page);
+  check('game: the screen is not blank', sig.colours > 8, `${sig.colours} colours`);
+  check('game: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
   await context.close();
 }
 
@@ -254,7 +270,7 @@ async function videoSession(browser, base) {
   const seen = watchConsole(page);
   await page.route('https://www.youtube.com/iframe_api', (route) =>
     route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
-  await page.goto(base);
+  await page.goto(base + '?demo');
   await firstFrame(page);
   await page.evaluate(() => roomHost.probe('video', 'walkthrough1'));
   check('video: ready and state changes reach the game',
@@ -280,7 +296,7 @@ async function videoSession(browser, base) {
   const errors = [];
   page2.on('pageerror', (e) => errors.push(e.message));
   await page2.route('https://www.youtube.com/iframe_api', (route) => route.abort('internetdisconnected'));
-  await page2.goto(base);
+  await page2.goto(base + '?demo');
   await firstFrame(page2);
   await page2.evaluate(() => roomHost.probe('video', 'walkthrough1'));
   await page2.waitForTimeout(500);
@@ -297,7 +313,7 @@ async function configSession(browser, base, mode, expectLine, expectFrameRate, a
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  await page.goto(base);
+  await page.goto(base + '?demo');
   const drawn = await firstFrame(page);
   const lines = seen.logs.filter((l) => l.startsWith('config.json:'));
   check(`config ${mode}: the game starts with one console line`,
@@ -314,6 +330,7 @@ start(site, 0, async (server, port) => {
   const base = `http://127.0.0.1:${port}/`;
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS });
   try {
+    await gameSession(browser, base);
     await phoneSession(browser, base);
     await videoSession(browser, base);
     await configSession(browser, base, 'missing', /not found/, 30, /404/);
@@ -327,4 +344,4 @@ start(site, 0, async (server, port) => {
   }
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
-});
+}, { selfCatalogue: true });

@@ -28,8 +28,10 @@ function oversizedPng() {
 const FEED = '<?xml version="1.0"?><catalogue><category name="a"><data id="1" title="One"/></category>' +
              '<category name="b"/><category name="c"/><category name="d"><![CDATA[text]]></category></catalogue>';
 
-function start(root, port, onReady) {
-  const state = { config: 'normal', gzip: false };
+// With `selfCatalogue` the settings point at this server, which then also
+// answers for the catalogue server, so the game never reaches outside it.
+function start(root, port, onReady, options = {}) {
+  const state = { config: 'normal' };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     const send = (status, type, body) => {
@@ -45,7 +47,12 @@ function start(root, port, onReady) {
       case '/amfphp/gateway.php':
         return send(200, 'text/plain', 'gateway');
       case '/test/feed.xml':
+      case '/admin/new_xmlview.php':
         return send(200, TYPES['.xml'], FEED);
+      case '/ourapp_mobile.html':
+      case '/companion.html':
+      case '/rate.html':
+        return send(200, TYPES['.html'], '<!doctype html><link rel="icon" href="data:,"><title>page</title><p>a page');
       case '/test/broken.xml':
         return send(200, TYPES['.xml'], '<catalogue><category></catalogue>');
       case '/test/huge.png':
@@ -68,6 +75,11 @@ function start(root, port, onReady) {
         if (state.config === 'malformed') return send(200, TYPES['.json'], '{ "urlPath": ');
         if (state.config === 'custom')
           return send(200, TYPES['.json'], JSON.stringify({ frameRate: 24, urlPath: 'ftp://nowhere/', httpMaxBytes: 4096 }));
+        if (options.selfCatalogue) {
+          const own = `http://127.0.0.1:${server.address().port}`;
+          const text = fs.readFileSync(path.join(root, 'config.json'), 'utf8').split('http://127.0.0.1:8765').join(own);
+          return send(200, TYPES['.json'], text);
+        }
         break;
     }
     const rel = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';

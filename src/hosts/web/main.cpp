@@ -30,8 +30,9 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
     return pendingSettings->set(str(key, keyLen), str(value, valueLen)) ? 1 : 0;
 }
 
+// `demo` starts the runtime's demo scene instead of the game (the page's ?demo).
 EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHigh, int width, int height,
-                                     double pixelRatio) {
+                                     double pixelRatio, int demo) {
     if (host()) return;
     web::Settings settings = pendingSettings ? *pendingSettings : web::Settings();
     delete pendingSettings;
@@ -39,7 +40,10 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
     std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
     web::setHost(new web::Host(std::move(settings), seed ? seed : 1, width, height, pixelRatio));
     web::trace("frame rate " + std::to_string(int(std::lround(host()->stage.frameRate()))));
-    game::start(host()->stage, host()->platform);
+    if (demo)
+        game::startDemo(host()->stage, host()->platform);
+    else
+        game::start(host()->stage, host()->platform);
     host()->draw();
 }
 

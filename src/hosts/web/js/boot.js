@@ -104,7 +104,8 @@ var roomBoot = (function () {
     else { seed[0] = Date.now() >>> 0; seed[1] = (Date.now() / 4294967296) >>> 0; }
     var s = layout();
     started = true;
-    _room_start(seed[0], seed[1], s[0], s[1], s[2]);
+    // ?demo shows the runtime's demo scene instead of the game, for checking the host.
+    _room_start(seed[0], seed[1], s[0], s[1], s[2], /[?&]demo\b/.test(location.search) ? 1 : 0);
     document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
