@@ -1,0 +1,87 @@
+// The bar: layout of the held row, removal, scrolling, the start-up wait.
+#include "play_fixture.h"
+
+namespace {
+
+using playfix::PlayTest;
+
+std::vector<double> xs(game::GameScreen& gs) {
+    std::vector<double> out;
+    for (size_t i = 1; i < gs.andInvArray.size(); ++i) out.push_back(gs.andInvArray[i]->x());
+    return out;
+}
+
+TEST_F(PlayTest, HeldIconsStandInSlotsLeftThenRightAligned) {
+    enterGame();
+    const char* items[] = {"Key1", "Mask1", "Mask2", "Mask3", "Mask4", "Mask5"};
+    const std::vector<std::vector<double>> expected = {
+        {100}, {100, 200}, {100, 200, 300}, {100, 200, 300, 400}, {0, 100, 200, 300, 400},
+        {-100, 0, 100, 200, 300, 400}};
+    for (size_t i = 0; i < 6; ++i) {
+        give(items[i]);
+        EXPECT_EQ(xs(gs()), expected[i]) << i + 1 << " held";
+        EXPECT_DOUBLE_EQ(gs().andInvArray.back()->y(), 30);
+    }
+    EXPECT_DOUBLE_EQ(gs().childByName("Larrow")->alpha(), 1);
+    // Removing the second of six: the later ones shift left, the first stays, no re-alignment.
+    gs().invSpliceFun(icon("Mask1"));
+    EXPECT_EQ(xs(gs()), (std::vector<double>{-100, 0, 100, 200, 300}));
+    // Down to four: left-aligned again, arrows half transparent.
+    gs().invSpliceFun(icon("Mask2"));
+    EXPECT_EQ(xs(gs()), (std::vector<double>{100, 200, 300, 400}));
+    EXPECT_DOUBLE_EQ(gs().childByName("Rarrow")->alpha(), 0.5);
+    // Removing what is not held changes nothing but the alignment.
+    gs().invSpliceFun(icon("Coin"));
+    EXPECT_EQ(gs().held(), 4);
+}
+
+TEST_F(PlayTest, HoldingAnArrowScrollsTenPerFrameToItsBound) {
+    enterGame();
+    for (const char* item : {"Key1", "Mask1", "Mask2", "Mask3", "Mask4"}) give(item);
+    ASSERT_EQ(xs(gs()), (std::vector<double>{0, 100, 200, 300, 400}));
+    rt::DisplayObject* larrow = gs().childByName("Larrow");
+    rt::Point at = larrow->localToGlobal({30, 30});
+    stage->pointerDown(1, at);
+    stage->advanceFrames(3);
+    EXPECT_DOUBLE_EQ(gs().andInvArray[1]->x(), 30);
+    // Sliding off the arrow and letting go elsewhere does not stop the scroll.
+    stage->pointerMove(1, {400, 100});
+    stage->pointerUp(1, {400, 100});
+    stage->advanceFrames(10);
+    EXPECT_EQ(xs(gs()), (std::vector<double>{100, 200, 300, 400, 500}));
+    EXPECT_EQ(gs().invMoveNum, 0);
+    give("Mask5");
+    EXPECT_DOUBLE_EQ(gs().andInvArray.back()->x(), 400) << "a new item always lands at 400";
+}
+
+TEST_F(PlayTest, FourHeldItemsCannotBeScrolled) {
+    enterGame();
+    for (const char* item : {"Key1", "Mask1", "Mask2"}) give(item);
+    gs().invMoveNum = 1;
+    stage->advanceFrames(5);
+    EXPECT_EQ(xs(gs()), (std::vector<double>{100, 200, 300}));
+}
+
+TEST_F(PlayTest, AFailedProbeHoldsTheBarForTwoAndAHalfSeconds) {
+    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
+        rt::HttpResult r;
+        r.ok = false;
+        r.error = "connection refused";
+        return r;
+    };
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    rt::DisplayObject* loader = flow().childByName("bLoader");
+    wait(2400);
+    EXPECT_EQ(root().netStatus, 2);
+    EXPECT_TRUE(gs().childByName("speedControl")->visible());  // the bar stands; only its set-up waits
+    EXPECT_FALSE(gs().speedControl()->childByName("helpBut")->hasEventListener(rt::EventType::Tap));
+    wait(200);
+    EXPECT_TRUE(gs().speedControl()->childByName("helpBut")->hasEventListener(rt::EventType::Tap));
+    if (loader) {
+        EXPECT_FALSE(loader->visible());
+    }
+}
+
+}  // namespace
