@@ -160,7 +160,7 @@ void Clip::settleChildren(int fromFrame, int toFrame) {
         if (!inSpan(p, toFrame)) continue;
         if (inSpan(p, fromFrame)) {
             DisplayObjectPtr c = current(i);
-            if (c && p.keys.size() > 1) applyMotion(*c, p, toFrame);
+            if (c && p.keys.size() > 1 && !c->scriptMoved_) applyMotion(*c, p, toFrame);
             continue;
         }
         DisplayObjectPtr child = library_->create(p.symbol);
@@ -196,12 +196,14 @@ void Clip::applyMotion(DisplayObject& child, const Placement& p, int frame) cons
         rot = lerp(a.rotation, b.rotation);
         al = lerp(a.alpha, b.alpha);
     }
+    child.timelineApplying_ = true;
     child.setPosition(x, y);
     child.setScaleX(sx);
     child.setScaleY(sy);
     child.setRotation(rot);
     child.setAlpha(al);
     child.setVisible(a.visible);
+    child.timelineApplying_ = false;
 }
 
 }  // namespace rt

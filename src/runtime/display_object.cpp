@@ -21,6 +21,7 @@ DisplayObject::~DisplayObject() {
 // drawing is the same, but where it lands in the parent is not.
 #define RT_SET_TRANSFORM(member, value) \
     do {                                \
+        if (!timelineApplying_) scriptMoved_ = true; \
         if (member == (value)) return;  \
         member = (value);               \
         if (parent_) parent_->changed(); \

@@ -169,6 +169,10 @@ private:
 protected:
     // Index of the timeline placement that created this object; -1 when code added it.
     int placementIndex_ = -1;
+    // Set once code changes its transform, alpha or visibility: from then on
+    // its parent's timeline no longer moves it.
+    bool scriptMoved_ = false;
+    bool timelineApplying_ = false;
     friend class Clip;
 };
 

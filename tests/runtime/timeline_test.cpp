@@ -239,6 +239,20 @@ TEST_F(Timeline, KeyframedMotionInterpolatesWithItsEasing) {
     }
 }
 
+TEST_F(Timeline, AChildThatCodeMovedOrHidIsNoLongerMovedByTheTimeline) {
+    rt::Keyframe k1 = keyAt(1, 0, 0), k5 = keyAt(5, 100, 0);
+    lib.define(clipSymbol("slide", 5, {}, {place("m", "dot", 1, 5, {k1, k5}), place("n", "dot", 1, 5, {k1, k5})}));
+    auto c = mount("slide");
+    c->stop();
+    c->childByName("m")->setVisible(false);
+    c->gotoAndStop(3);
+    EXPECT_FALSE(c->childByName("m")->visible()) << "hidden by code stays hidden";
+    EXPECT_DOUBLE_EQ(c->childByName("m")->x(), 0);
+    EXPECT_DOUBLE_EQ(c->childByName("n")->x(), 50) << "its untouched sibling still moves";
+    c->gotoAndStop(5);
+    EXPECT_FALSE(c->childByName("m")->visible()) << "for as long as it stays on its span";
+}
+
 TEST_F(Timeline, CodeAddedChildrenStayAboveAndTimelineChildrenKeepTheirDepth) {
     auto p = mount("parent");
     p->stop();
