@@ -12,4 +12,5 @@ if [ ! -f "$site/room.wasm" ]; then
   echo "run.sh: no web build at $site (cmake --preset web && cmake --build --preset web)" >&2
   exit 1
 fi
-node "$here/browser_test.js" "$site" "$root/build/web/screenshots"
+node "$here/browser_test.js" "$site" "$root/build/web/screenshots" \
+  "$root/build/native/src/hosts/headless/runner/room_runner"

@@ -29,7 +29,8 @@ const FEED = '<?xml version="1.0"?><catalogue><category name="a"><data id="1" ti
              '<category name="b"/><category name="c"/><category name="d"><![CDATA[text]]></category></catalogue>';
 
 // With `selfCatalogue` the settings point at this server, which then also
-// answers for the catalogue server, so the game never reaches outside it.
+// answers for the catalogue server, so the game never reaches outside it;
+// `files` maps more paths to files to serve.
 function start(root, port, onReady, options = {}) {
   const state = { config: 'normal' };
   const server = http.createServer((req, res) => {
@@ -38,6 +39,10 @@ function start(root, port, onReady, options = {}) {
       res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', 'Access-Control-Allow-Origin': '*' });
       res.end(body);
     };
+    if (options.files && options.files[url.pathname]) {
+      return send(200, TYPES[path.extname(options.files[url.pathname])] || 'application/octet-stream',
+                  fs.readFileSync(options.files[url.pathname]));
+    }
     switch (url.pathname) {
       case '/test/set':
         state.config = url.searchParams.get('config') || 'normal';
