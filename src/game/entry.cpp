@@ -3,6 +3,7 @@
 #include "art/symbols/symbols.h"
 #include "game/classes.h"
 #include "game/demo_scene.h"
+#include "game/play/play_texts.h"
 #include "game/shell/shell_texts.h"
 
 namespace game {
@@ -12,6 +13,7 @@ const rt::SymbolLibrary& library() {
         rt::SymbolLibrary l;
         art::defineSymbols(l);
         addTextParts(l, shellTexts());
+        addTextParts(l, playTexts());
         registerGameClasses(l);
         defineDemoSymbols(l);
         return l;
