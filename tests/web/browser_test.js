@@ -166,6 +166,29 @@ async function phoneSession(browser, base) {
   check('a consumed BACK keeps the page in place',
         page.url() === base + '?trace&demo' && (await page.evaluate(() => history.state && history.state.room)) === 'guard');
 
+  // The URL opener: a new browsing context without a handle back to the game, web addresses only.
+  const opened = await page.evaluate(() => {
+    const calls = [];
+    const real = window.open;
+    window.open = function () { calls.push(Array.from(arguments)); return null; };
+    roomHost.probe('openUrl', 'https://example.test/store?id=3');
+    roomHost.probe('openUrl', 'javascript:alert(1)');
+    roomHost.probe('openUrl', 'file:///etc/passwd');
+    window.open = real;
+    return calls;
+  });
+  check('the URL opener opens web addresses with noopener and refuses others',
+        JSON.stringify(opened) === JSON.stringify([['https://example.test/store?id=3', '_blank', 'noopener']]) &&
+        (await traceHas(page, 'openUrl refused javascript:alert(1)')) &&
+        (await traceHas(page, 'openUrl refused file:///etc/passwd')), JSON.stringify(opened));
+
+  // The app's manifest: installable, landscape, with our icons.
+  const manifest = await cdp.send('Page.getAppManifest');
+  const data = JSON.parse(manifest.data || '{}');
+  check('the manifest parses, asks for landscape and lists the icons',
+        manifest.errors.length === 0 && data.orientation === 'landscape' && data.icons.length === 3,
+        JSON.stringify(manifest.errors));
+
   // Background and foreground.
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });

@@ -17,7 +17,7 @@ using web::host;
 // In step with roomHost.probe in js/boot.js.
 enum Probe {
     kHttp, kXml, kImage, kWebView, kGlow, kCache, kLoop, kCue, kStopSounds, kKeepAwake, kExit,
-    kVideo, kVideoCue, kVideoStop, kVideoDrop,
+    kVideo, kVideoCue, kVideoStop, kVideoDrop, kOpenUrl,
 };
 
 // The video part of room_probe_service: one player at a time.
@@ -71,7 +71,8 @@ extern "C" {
 // be looked at; 6 registers a short tone under that name and loops it, 7
 // plays it once, 8 stops all sounds; 9 keeps the screen awake; 10 exits;
 // 11 creates a video player for that video id (its events become trace
-// lines), sized 650 x 450; 12 cues it again, 13 stops it, 14 drops it.
+// lines), sized 650 x 450; 12 cues it again, 13 stops it, 14 drops it;
+// 15 opens the URL with the system's URL opener.
 // Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
@@ -81,6 +82,10 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     req.timeoutMs = timeoutMs;
     req.maxBytes = std::size_t(maxBytes);
     web::WebPlatform* p = &host()->platform;
+    if (what == kOpenUrl) {
+        p->openUrl(req.url);
+        return;
+    }
     if (what == kWebView) {
         p->openWebView(req.url);
         return;
