@@ -84,6 +84,20 @@ TEST(ItemSheet, EachFrameAlone) {
     }
 }
 
+// The four wood pieces joined into their medallion, twice the slot size.
+TEST(ItemSheet, WoodPiecesJoined) {
+    const double scale = 2;
+    const int size = int(2 * (kMedallionRadius + 10) * scale);
+    hosts::CairoCanvas canvas(size, size);
+    ASSERT_TRUE(canvas.ok());
+    canvas.clear(kCell);
+    for (const WoodQuarter& q : woodQuarters()) {
+        std::shared_ptr<rt::Clip> clip = artLibrary().createClip(symbolOf(q.item));
+        drawAt(canvas, *clip, size / 2.0 + q.dx * scale, size / 2.0 + q.dy * scale, scale);
+    }
+    writeAndCheck(canvas, sheetPath("woods_joined.png"));
+}
+
 // The slot at 80 px, about its size on a small phone.
 TEST(ItemSheet, PhoneSizeOnTheBar) {
     const std::vector<Cell> cells = everyFrame();

@@ -112,18 +112,11 @@ TEST(ItemIcons, BeakerShowsTheLiquidsPouredSoFar) {
 // The four wood pieces are the quarters of one round medallion: laid with
 // their corners together they cover its disc and nothing around it.
 TEST(ItemIcons, WoodPiecesAreTheQuartersOfOneMedallion) {
-    constexpr double kRadius = 80, kHalf = 40;
-    struct Quarter {
-        const char* item;
-        double dx, dy;  // from the medallion's centre to the icon's (0, 0)
-    };
-    const Quarter quarters[] = {
-        {"Wood1", -kHalf, -kHalf}, {"Wood2", kHalf, -kHalf}, {"Wood3", -kHalf, kHalf}, {"Wood4", kHalf, kHalf}};
     const int size = 220;
     const double c = size / 2.0;
     hosts::CairoCanvas canvas(size, size);
     canvas.clear(0);
-    for (const Quarter& q : quarters) {
+    for (const WoodQuarter& q : woodQuarters()) {
         std::shared_ptr<rt::Clip> clip = artLibrary().createClip(symbolOf(q.item));
         drawAt(canvas, *clip, c + q.dx, c + q.dy, 1);
     }
@@ -132,10 +125,10 @@ TEST(ItemIcons, WoodPiecesAreTheQuartersOfOneMedallion) {
         for (int x = 0; x < size; ++x) {
             double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
             unsigned a = rt::alphaOf(canvas.pixel(x, y));
-            if (d < kRadius - 4) {
+            if (d < kMedallionRadius - 4) {
                 ++inside;
                 if (a > 200) ++covered;
-            } else if (d > kRadius + 4 && a > 128) {
+            } else if (d > kMedallionRadius + 4 && a > 128) {
                 ++spilled;
             }
         }

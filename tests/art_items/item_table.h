@@ -22,6 +22,20 @@ inline const std::vector<ItemRow>& itemTable() {
     return rows;
 }
 
+// The wood pieces are the quarters of one round medallion of radius 80; each
+// icon's (0, 0) lies 40 units from the medallion's centre on each axis.
+struct WoodQuarter {
+    const char* item;
+    double dx, dy;  // from the medallion's centre to the icon's (0, 0)
+};
+constexpr double kMedallionRadius = 80;
+
+inline const std::vector<WoodQuarter>& woodQuarters() {
+    static const std::vector<WoodQuarter> quarters = {
+        {"Wood1", -40, -40}, {"Wood2", 40, -40}, {"Wood3", -40, 40}, {"Wood4", 40, 40}};
+    return quarters;
+}
+
 inline std::string symbolOf(const std::string& item) { return "item." + item; }
 
 }  // namespace itemtest
