@@ -85,6 +85,25 @@ TEST_F(RunnerCli, BadInputGivesOneErrorLineWithTheLineNumber) {
     }
 }
 
+TEST_F(RunnerCli, OneSymbolOfTheArtPlaysAsDeclared) {
+    std::string script = std::string(ROOM_SCRIPTS) + "/drawer_sample.txt";
+    RunResult r = runRunner(dir, "--symbol compartment1 '" + script + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "compartment1.currentLabel = \"a1\"\n"
+              "compartment1.totalFrames = 16\n"
+              "compartment1.currentLabel = \"a2\"\n"
+              "compartment1.currentFrame = 8\n"
+              "compartment1.currentLabel = \"a3\"\n"
+              "compartment1.currentLabel = \"a4\"\n"
+              "compartment1.currentLabel = \"a5\"\n"
+              "compartment1.currentFrame = 16\n");
+    EXPECT_GT(fs::file_size(dir / "drawer_open.png"), 1000u);
+    EXPECT_GT(fs::file_size(dir / "drawer_closed.png"), 1000u);
+    RunResult unknown = runRunner(dir, "--symbol no.such.symbol -", "wait 1f\n");
+    EXPECT_EQ(unknown.status, 1) << "an unknown symbol is a clear failure";
+}
+
 TEST_F(RunnerCli, BadArgumentsAndMissingScripts) {
     RunResult noScript = runRunner(dir, "");
     EXPECT_EQ(noScript.status, 2);

@@ -2,7 +2,9 @@
 //
 //   room_runner [--seed N] [--settings FILE] [--trace] [--demo] SCRIPT   (SCRIPT "-" reads standard input)
 //
-// --demo drives the runtime's small demo scene instead of the game.
+// --demo drives the runtime's small demo scene instead of the game;
+// --symbol NAME shows one symbol of the game's art alone, playing from its frame 1
+// (paths then start at NAME: "print compartment1.currentLabel").
 //
 // Exit status: 0 when every command was carried out, 1 at the first one that
 // could not be (one error line names its line), 2 for bad arguments.
@@ -26,7 +28,7 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "room_runner: " << why << "\n"
-              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--demo] SCRIPT   (SCRIPT - reads stdin)\n";
+              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--demo | --symbol NAME] SCRIPT   (SCRIPT - reads stdin)\n";
     return 2;
 }
 
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     std::string settingsPath, scriptPath;
     bool trace = false;
     bool demo = false;
+    std::string symbol;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seed" && i + 1 < argc) {
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
             trace = true;
         } else if (a == "--demo") {
             demo = true;
+        } else if (a == "--symbol" && i + 1 < argc) {
+            symbol = argv[++i];
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             return usage("unknown option \"" + a + "\"");
         } else if (scriptPath.empty()) {
@@ -114,8 +119,15 @@ int main(int argc, char** argv) {
     };
 
     try {
-        if (demo) game::startDemo(*stage, platform);
-        else game::start(*stage, platform);
+        if (demo) {
+            game::startDemo(*stage, platform);
+        } else if (!symbol.empty()) {
+            auto shown = stage->library().create(symbol);
+            shown->setName(symbol);
+            stage->setDocument(shown);
+        } else {
+            game::start(*stage, platform);
+        }
     } catch (const std::exception& e) {
         std::cerr << scriptPath << ": the game failed to start: " << e.what() << "\n";
         return 1;
