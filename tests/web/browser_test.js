@@ -166,6 +166,27 @@ async function phoneSession(browser, base) {
   check('a consumed BACK keeps the page in place',
         page.url() === base + '?trace&demo' && (await page.evaluate(() => history.state && history.state.room)) === 'guard');
 
+  // Typing: a tap on an input field brings up the keyboard (a focused input element);
+  // keys and a soft keyboard's input both reach the field, within its restriction.
+  await page.evaluate(() => roomHost.probe('textField', 'code'));
+  await page.touchscreen.tap(400, 340);
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  await page.keyboard.type('4a2');
+  await page.keyboard.press('Backspace');
+  await page.evaluate(() => {
+    const input = document.getElementById('text-input');
+    input.value = '7';
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: '7' }));
+  });
+  const typed = await page.evaluate(() => roomHost.trace.filter((t) => t.startsWith('service text ')).slice(1));
+  await page.screenshot({ path: path.join(shots, 'typed.png') });
+  check('typing reaches a focused field by keys and by the soft keyboard',
+        focused === 'text-input' && JSON.stringify(typed) === JSON.stringify(
+          ['service text 4', 'service text 42', 'service text 4', 'service text 47']), JSON.stringify([focused, typed]));
+  await page.touchscreen.tap(700, 60);
+  check('a tap elsewhere puts the keyboard away',
+        (await page.evaluate(() => document.activeElement && document.activeElement.id)) !== 'text-input');
+
   // The URL opener: a new browsing context without a handle back to the game, web addresses only.
   const opened = await page.evaluate(() => {
     const calls = [];

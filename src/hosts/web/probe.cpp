@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host.h"
+#include "runtime/text_field.h"
 
 namespace {
 
@@ -17,8 +18,30 @@ using web::host;
 // In step with roomHost.probe in js/boot.js.
 enum Probe {
     kHttp, kXml, kImage, kWebView, kGlow, kCache, kLoop, kCue, kStopSounds, kKeepAwake, kExit,
-    kVideo, kVideoCue, kVideoStop, kVideoDrop, kOpenUrl,
+    kVideo, kVideoCue, kVideoStop, kVideoDrop, kOpenUrl, kTextField,
 };
+
+// An input field for digits on the document, reporting every change.
+void probeTextField(const std::string& name) {
+    rt::DisplayObject* doc = host()->stage.document();
+    if (!doc) return;
+    auto field = std::make_shared<rt::TextField>();
+    field->setName(name);
+    field->setInput(true);
+    field->setRestrict("0-9");
+    field->setMaxChars(4);
+    field->setSize(200, 40);
+    field->setPosition(300, 320);
+    rt::TextStyle style;
+    style.size = 28;
+    style.bold = true;
+    field->setStyle(style);
+    rt::TextField* f = field.get();
+    field->addEventListener(rt::EventType::Change, "probeChange",
+                            [f](rt::Event&) { web::trace("service text " + f->text()); });
+    doc->addChild(field);
+    web::trace("service text field " + name);
+}
 
 // The video part of room_probe_service: one player at a time.
 void probeVideo(int what, const std::string& videoId) {
@@ -72,7 +95,8 @@ extern "C" {
 // plays it once, 8 stops all sounds; 9 keeps the screen awake; 10 exits;
 // 11 creates a video player for that video id (its events become trace
 // lines), sized 650 x 450; 12 cues it again, 13 stops it, 14 drops it;
-// 15 opens the URL with the system's URL opener.
+// 15 opens the URL with the system's URL opener; 16 puts an input field for
+// digits under that name at (300, 320) to (500, 360).
 // Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
@@ -82,6 +106,10 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     req.timeoutMs = timeoutMs;
     req.maxBytes = std::size_t(maxBytes);
     web::WebPlatform* p = &host()->platform;
+    if (what == kTextField) {
+        probeTextField(req.url);
+        return;
+    }
     if (what == kOpenUrl) {
         p->openUrl(req.url);
         return;

@@ -133,11 +133,11 @@ window.roomHost = {
   // Exercises the page's services end to end: 'http', 'xml', 'image', 'webview' or 'openUrl' with a URL;
   // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
   // sound name; 'stopSounds', 'keepAwake', 'exit'; 'video' or 'videoCue' with a video id,
-  // 'videoStop', 'videoDrop'.
+  // 'videoStop', 'videoDrop'; 'textField' with a name.
   probe: function (what, url, timeoutMs, maxBytes) {
     var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5, loop: 6, cue: 7, stopSounds: 8,
                   keepAwake: 9, exit: 10, video: 11, videoCue: 12, videoStop: 13, videoDrop: 14,
-                  openUrl: 15 };
+                  openUrl: 15, textField: 16 };
     url = url || '';
     var b = new TextEncoder().encode(url);
     var p = _malloc(b.length + 1);
