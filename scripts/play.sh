@@ -1,25 +1,17 @@
 #!/usr/bin/env bash
-# Builds the game and plays it in a native window, against the local
-# catalogue server started here (the embedded default settings point at it).
-# With --web it builds the web version instead and serves it on localhost,
-# printing the address to open in a browser.
+# Plays the game against the local catalogue server started here (the
+# embedded default settings point at it):
+#   ./scripts/play.sh          native window (SDL2)
+#   ./scripts/play.sh --web    serves the web build on localhost and prints the address
+# Further arguments go to the native program (e.g. --settings FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=native
-if [ "${1:-}" = "--web" ]; then mode=web; shift; elif [ "${1:-}" = "--native" ]; then shift; fi
-./scripts/setup.sh
-if [ "$mode" = web ]; then
-  server_pid=""
-  if [ -x tools/catalogue_server/serve.sh ]; then
-    tools/catalogue_server/serve.sh &
-    server_pid=$!
-    trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
-  fi
-  src/hosts/web/serve.sh
-  exit
+if [ "${1:-}" = "--web" ]; then
+  mode=web
+  shift
 fi
-cmake --preset native
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
+./scripts/setup.sh
 
 server_pid=""
 if [ -x tools/catalogue_server/serve.sh ]; then
@@ -34,9 +26,11 @@ if [ -x tools/catalogue_server/serve.sh ]; then
   done
 fi
 
-if [ -x build/native/src/hosts/native/escape_room ]; then
-  build/native/src/hosts/native/escape_room "$@"
-else
-  echo "play: the native window host is not built yet; showing the demo scene headless instead"
-  build/native/src/hosts/headless/room_runner --trace tests/headless/scripts/demo.txt
+if [ "$mode" = web ]; then
+  src/hosts/web/serve.sh
+  exit $?
 fi
+
+cmake --preset native
+cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
+build/native/src/hosts/native/escape_room "$@"
