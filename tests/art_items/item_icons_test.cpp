@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "icon_render.h"
@@ -22,6 +24,19 @@ TEST(ItemIcons, EachItemIsAClipWithItsStateFrames) {
         EXPECT_EQ(def->frameCount, row.frames);
         std::shared_ptr<rt::Clip> clip = artLibrary().createClip(symbolOf(row.item));
         EXPECT_EQ(clip->totalFrames(), row.frames);
+    }
+}
+
+// A misspelt item name would leave its icon missing and add a stray symbol.
+TEST(ItemIcons, EveryItemSymbolIsOneOfTheThirtyItems) {
+    std::set<std::string> items;
+    for (const ItemRow& row : itemTable()) items.insert(symbolOf(row.item));
+    EXPECT_EQ(items.size(), 30u);
+    for (const std::string& name : artLibrary().names()) {
+        if (name.rfind("item.", 0) != 0) continue;
+        std::string rest = name.substr(5);
+        if (rest.find_first_of(".:") != std::string::npos) continue;  // a part of an item's drawing
+        EXPECT_TRUE(items.count(name)) << name << " is not an inventory item";
     }
 }
 
