@@ -13,11 +13,11 @@ struct ItemRow {
 
 inline const std::vector<ItemRow>& itemTable() {
     static const std::vector<ItemRow> rows = {
-        {"Key1", 1},   {"Mask1", 1},   {"Mask2", 1},       {"Mask3", 1},   {"Mask4", 1},    {"Mask5", 1},
-        {"Liquid1", 1}, {"Liquid2", 1}, {"Liquid3", 1},    {"Wood1", 1},   {"Wood2", 1},    {"Wood3", 1},
-        {"Wood4", 1},  {"Shape1", 1},  {"Shape2", 1},      {"Shape3", 1},  {"Shape4", 1},   {"Screwdriver", 1},
-        {"Box1", 2},   {"Hairpin", 1}, {"Hairpin1", 1},    {"Scissors", 1}, {"Brush", 1},   {"Eye1", 1},
-        {"Eye2", 1},   {"Eye3", 1},    {"Book", 2},        {"Box2", 2},    {"Coin", 1},     {"Beaker", 5},
+        {"Key1", 1},    {"Mask1", 1},   {"Mask2", 1},    {"Mask3", 1},    {"Mask4", 1},  {"Mask5", 1},
+        {"Liquid1", 1}, {"Liquid2", 1}, {"Liquid3", 1},  {"Wood1", 1},    {"Wood2", 1},  {"Wood3", 1},
+        {"Wood4", 1},   {"Shape1", 1},  {"Shape2", 1},   {"Shape3", 1},   {"Shape4", 1}, {"Screwdriver", 1},
+        {"Box1", 2},    {"Hairpin", 1}, {"Hairpin1", 1}, {"Scissors", 1}, {"Brush", 1},  {"Eye1", 1},
+        {"Eye2", 1},    {"Eye3", 1},    {"Book", 2},     {"Box2", 2},     {"Coin", 1},   {"Beaker", 5},
     };
     return rows;
 }
