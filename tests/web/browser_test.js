@@ -393,6 +393,22 @@ async function videoSession(browser, base) {
   await offline.close();
 }
 
+// A programming error in the game stops it with a note instead of a frozen picture.
+async function faultSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + '?demo');
+  await firstFrame(page);
+  await page.evaluate(() => roomHost.probe('fault'));
+  const shown = await page.waitForFunction(() => getComputedStyle(document.getElementById('failed')).display !== 'none',
+                                           null, { timeout: 3000 }).then(() => true, () => false);
+  await page.screenshot({ path: path.join(shots, 'fault.png') });
+  check('a fault in the game shows that it stopped', shown && seen.errors.some((e) => /the game stopped/.test(e)),
+        seen.errors.join(' | '));
+  await context.close();
+}
+
 // A fresh visitor whose config.json is missing, malformed or partly wrong.
 async function configSession(browser, base, mode, expectLine, expectFrameRate, allowedErrors) {
   await fetch(base + 'test/set?config=' + mode);
@@ -426,6 +442,7 @@ start(site, 0, async (server, port) => {
     await gameSession(browser, base);
     await phoneSession(browser, base);
     await videoSession(browser, base);
+    await faultSession(browser, base);
     await configSession(browser, base, 'missing', /not found/, 30, /404/);
     await configSession(browser, base, 'malformed', /JSON|Unexpected|token/i, 30, /^$/);
     await configSession(browser, base, 'custom', /ignored urlPath/, 24, /^$/);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host.h"
+#include "runtime/clip.h"
 #include "runtime/text_field.h"
 
 namespace {
@@ -18,7 +19,7 @@ using web::host;
 // In step with roomHost.probe in js/boot.js.
 enum Probe {
     kHttp, kXml, kImage, kWebView, kGlow, kCache, kLoop, kCue, kStopSounds, kKeepAwake, kExit,
-    kVideo, kVideoCue, kVideoStop, kVideoDrop, kOpenUrl, kTextField,
+    kVideo, kVideoCue, kVideoStop, kVideoDrop, kOpenUrl, kTextField, kFault,
 };
 
 // An input field for digits on the document, reporting every change.
@@ -96,7 +97,8 @@ extern "C" {
 // 11 creates a video player for that video id (its events become trace
 // lines), sized 650 x 450; 12 cues it again, 13 stops it, 14 drops it;
 // 15 opens the URL with the system's URL opener; 16 puts an input field for
-// digits under that name at (300, 320) to (500, 360).
+// digits under that name at (300, 320) to (500, 360); 17 makes the game meet
+// a programming error (a jump to a label its clip lacks) on its next frame.
 // Each outcome is one trace line.
 EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::size_t urlLen, double timeoutMs,
                                              double maxBytes) {
@@ -106,6 +108,13 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     req.timeoutMs = timeoutMs;
     req.maxBytes = std::size_t(maxBytes);
     web::WebPlatform* p = &host()->platform;
+    if (what == kFault) {
+        rt::DisplayObject* doc = host()->stage.document();
+        if (doc) doc->addEventListener(rt::EventType::EnterFrame, "probeFault", [](rt::Event& e) {
+            if (auto* clip = dynamic_cast<rt::Clip*>(e.currentTarget)) clip->gotoAndStop("no such label");
+        });
+        return;
+    }
     if (what == kTextField) {
         probeTextField(req.url);
         return;

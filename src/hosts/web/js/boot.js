@@ -1,9 +1,10 @@
 // Starts the page: settings from config.json, the fonts, the module; then
 // the frame loop, the layout, the lifecycle and the offline worker.
 var roomBoot = (function () {
-  var canvas = null, last = null, started = false;
+  var canvas = null, last = null, started = false, failed = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+  Module.onAbort = function (what) { fail(what); };
 
   function withString(s, fn) {
     var b = new TextEncoder().encode(s);
@@ -66,11 +67,25 @@ var roomBoot = (function () {
     _room_resize(s[0], s[1], s[2]);
   }
 
+  // A fault in the game stops the loop and says so, instead of failing every frame.
+  function fail(e) {
+    if (failed) return;
+    failed = true;
+    console.error('the game stopped: ' + (e && e.message ? e.message : e));
+    var note = document.getElementById('failed');
+    if (note) note.style.display = 'flex';
+  }
+
   function tick(ts) {
-    if (roomSystem.ended()) return;
+    if (roomSystem.ended() || failed) return;
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
-    _room_tick(dt);
+    try {
+      _room_tick(dt);
+    } catch (e) {
+      fail(e);
+      return;
+    }
     requestAnimationFrame(tick);
   }
 
@@ -133,11 +148,11 @@ window.roomHost = {
   // Exercises the page's services end to end: 'http', 'xml', 'image', 'webview' or 'openUrl' with a URL;
   // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
   // sound name; 'stopSounds', 'keepAwake', 'exit'; 'video' or 'videoCue' with a video id,
-  // 'videoStop', 'videoDrop'; 'textField' with a name.
+  // 'videoStop', 'videoDrop'; 'textField' with a name; 'fault'.
   probe: function (what, url, timeoutMs, maxBytes) {
     var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5, loop: 6, cue: 7, stopSounds: 8,
                   keepAwake: 9, exit: 10, video: 11, videoCue: 12, videoStop: 13, videoDrop: 14,
-                  openUrl: 15, textField: 16 };
+                  openUrl: 15, textField: 16, fault: 17 };
     url = url || '';
     var b = new TextEncoder().encode(url);
     var p = _malloc(b.length + 1);
