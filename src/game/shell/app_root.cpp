@@ -124,20 +124,7 @@ void AppRoot::exposeFields() {
     exposeField("sw_view", [this] { return rt::FieldValue(sw_view); });
     exposeField("sndVar", [this] { return rt::FieldValue(sndVar); });
     // The shell's fields by their own names too, so the trace follows them.
-    struct ShellField {
-        const char* name;
-        rt::FieldValue (*get)(const ScreenFlow&);
-    };
-    static const ShellField kShellFields[] = {
-        {"Pause", [](const ScreenFlow& f) { return rt::FieldValue(f.Pause); }},
-        {"gameDisable", [](const ScreenFlow& f) { return rt::FieldValue(f.gameDisable); }},
-        {"backButOpt", [](const ScreenFlow& f) { return rt::FieldValue(f.backButOpt); }},
-        {"walkLoaded", [](const ScreenFlow& f) { return rt::FieldValue(f.walkLoaded); }},
-        {"soundVolume", [](const ScreenFlow& f) { return rt::FieldValue(f.soundVolume); }},
-        {"svol", [](const ScreenFlow& f) { return rt::FieldValue(f.svol); }},
-        {"sound", [](const ScreenFlow& f) { return rt::FieldValue(f.sound); }},
-    };
-    for (const ShellField& sf : kShellFields) {
+    for (const ScreenFlow::Field& sf : ScreenFlow::fields()) {
         auto get = sf.get;
         exposeField(sf.name, [this, get] {
             ScreenFlow* flow = gameAll();

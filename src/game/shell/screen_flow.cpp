@@ -266,15 +266,25 @@ void ScreenFlow::setEffectVolume(double v) {
     if (scm) platform().setSoundVolume(scm, v);
 }
 
+const std::vector<ScreenFlow::Field>& ScreenFlow::fields() {
+    static const std::vector<Field> table = {
+        {"Pause", [](const ScreenFlow& f) { return rt::FieldValue(f.Pause); }},
+        {"gameDisable", [](const ScreenFlow& f) { return rt::FieldValue(f.gameDisable); }},
+        {"backButOpt", [](const ScreenFlow& f) { return rt::FieldValue(f.backButOpt); }},
+        {"walkLoaded", [](const ScreenFlow& f) { return rt::FieldValue(f.walkLoaded); }},
+        {"soundVolume", [](const ScreenFlow& f) { return rt::FieldValue(f.soundVolume); }},
+        {"svol", [](const ScreenFlow& f) { return rt::FieldValue(f.svol); }},
+        {"sound", [](const ScreenFlow& f) { return rt::FieldValue(f.sound); }},
+        {"screen", [](const ScreenFlow& f) { return rt::FieldValue(f.screen()); }},
+    };
+    return table;
+}
+
 void ScreenFlow::exposeFields() {
-    exposeField("Pause", [this] { return rt::FieldValue(Pause); });
-    exposeField("gameDisable", [this] { return rt::FieldValue(gameDisable); });
-    exposeField("backButOpt", [this] { return rt::FieldValue(backButOpt); });
-    exposeField("walkLoaded", [this] { return rt::FieldValue(walkLoaded); });
-    exposeField("soundVolume", [this] { return rt::FieldValue(soundVolume); });
-    exposeField("svol", [this] { return rt::FieldValue(svol); });
-    exposeField("sound", [this] { return rt::FieldValue(sound); });
-    exposeField("screen", [this] { return rt::FieldValue(screen()); });
+    for (const Field& f : fields()) {
+        auto get = f.get;
+        exposeField(f.name, [this, get] { return get(*this); });
+    }
 }
 
 }  // namespace game

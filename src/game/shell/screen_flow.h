@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/clip.h"
 #include "runtime/platform.h"
@@ -49,6 +50,13 @@ public:
     void soundClsFun();
     void setMusicVolume(double v);
     void setEffectVolume(double v);
+
+    // The fields the runner and the trace read, by name.
+    struct Field {
+        const char* name;
+        rt::FieldValue (*get)(const ScreenFlow&);
+    };
+    static const std::vector<Field>& fields();
 
     AppRoot* appRoot() const;
     GameScreen* games() const;
