@@ -393,6 +393,39 @@ async function videoSession(browser, base) {
   await offline.close();
 }
 
+// A new version replaces the cached one: the worker of the new build takes
+// over, and the next visit gets the new files.
+async function updateSession(browser) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'room-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s), { selfCatalogue: true }));
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await page.goto(base + '?demo');
+  await firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  const index = path.join(copy, 'index.html'), worker = path.join(copy, 'sw.js');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head><meta name="room-build" content="two">'));
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/var CACHE = '[^']*'/, "var CACHE = 'room-two'"));
+  // The load after the change finds the new worker, which installs in the background.
+  await page.reload();
+  // Its activation drops the old cache.
+  for (let i = 0; i < 75; i++) {
+    if (JSON.stringify(await page.evaluate(() => caches.keys())) === '["room-two"]') break;
+    await page.waitForTimeout(200);
+  }
+  await page.reload();
+  const updated = await page.evaluate(() => !!document.querySelector('meta[name="room-build"]'));
+  const caches = await page.evaluate(() => caches.keys());
+  check('a new version replaces the cached one', updated && JSON.stringify(caches) === '["room-two"]',
+        JSON.stringify({ updated, caches }));
+  await context.close();
+  server.close();
+  fs.rmSync(copy, { recursive: true, force: true });
+}
+
 // A programming error in the game stops it with a note instead of a frozen picture.
 async function faultSession(browser, base) {
   const context = await browser.newContext(PHONE);
@@ -443,6 +476,7 @@ start(site, 0, async (server, port) => {
     await phoneSession(browser, base);
     await videoSession(browser, base);
     await faultSession(browser, base);
+    await updateSession(browser);
     await configSession(browser, base, 'missing', /not found/, 30, /404/);
     await configSession(browser, base, 'malformed', /JSON|Unexpected|token/i, 30, /^$/);
     await configSession(browser, base, 'custom', /ignored urlPath/, 24, /^$/);

@@ -93,8 +93,12 @@ var roomBoot = (function () {
     if (!started || roomSystem.ended()) return;
     _room_set_active(on ? 1 : 0);
     roomAudio.setActive(on);
-    if (on) roomSystem.onVisible();
-    else roomSystem.onHidden();
+    if (on) {
+      roomSystem.onVisible();
+      checkForUpdate();
+    } else {
+      roomSystem.onHidden();
+    }
   }
 
   function watchLifecycle() {
@@ -105,11 +109,19 @@ var roomBoot = (function () {
     if (screen.orientation) screen.orientation.addEventListener('change', relayout);
   }
 
+  // Each load, and each return to the foreground, asks whether a new version was published:
+  // the browser alone checks rarely, and a phone keeps a page open for days.
+  var registration = null;
   function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-    navigator.serviceWorker.register('sw.js').then(function () {
+    navigator.serviceWorker.register('sw.js').then(function (r) {
+      registration = r;
       roomSystem.trace('service worker registered');
+      checkForUpdate();
     }, function (e) { console.log('service worker: ' + e.message); });
+  }
+  function checkForUpdate() {
+    if (registration && navigator.onLine !== false) registration.update().catch(function () {});
   }
 
   function start(cfg) {
