@@ -16,13 +16,16 @@
 
 namespace {
 
-// What the current game scene does with the injected tap (a mouse click) and
-// the later touch on the same spot: the object under them and the trace
-// lines of the game's reactions. Update these when the scene changes.
-constexpr const char* kTapPoint = "400,150";
-constexpr const char* kTapTarget = "demo.rollbtn";
-constexpr const char* kTapReaction = "demo roller at a3";
-constexpr const char* kTouchReaction = "demo roller at a5";
+// What the game does with the injected tap (a mouse click on the title
+// screen's Play button) and the later touch (on the how-to-play screen's
+// Start button): the objects under them and the trace lines of the game's
+// reactions. Update these when the screens' layout changes.
+constexpr const char* kTapPoint = "310,192";
+constexpr const char* kTapTarget = "root.gameAll.playbtn";
+constexpr const char* kTapReaction = "screen how";
+constexpr const char* kTouchPoint = "574,424";
+constexpr const char* kTouchTarget = "root.gameAll.skipbtn";
+constexpr const char* kTouchReaction = "screen game";
 
 struct ProgramRun {
     int exitCode = -1;
@@ -100,14 +103,16 @@ TEST_F(NativeUnderXvfb, OpensDrawsTakesInputAndExits) {
     std::string shown = dir_ + "/window.png", canvas = dir_ + "/canvas.png";
     ProgramRun r =
         program(std::string("--trace --no-browser --frames 90 --snapshot '") + shown + "' --canvas-snapshot '" +
-                canvas + "' --inject 10:tap:" + kTapPoint +
-                " --inject 40:key:escape --inject 50:background --inject 55:foreground --inject 60:touch:" + kTapPoint);
+                canvas + "' --inject 10:tap:" + kTapPoint + " --inject 20:touch:" + kTouchPoint +
+                " --inject 40:key:escape --inject 50:background --inject 55:foreground");
     SCOPED_TRACE(r.output);
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(has(r.output, "host: window 800x480 points, 800x480 pixels"));
     EXPECT_TRUE(has(r.output, std::string("host: press ") + kTapPoint + " on " + kTapTarget));
     EXPECT_TRUE(has(r.output, kTapReaction)) << "the tap reached the game";
-    EXPECT_TRUE(has(r.output, std::string("host: touch ") + kTapPoint + " on " + kTapTarget));
+    EXPECT_TRUE(has(r.output, std::string("host: touch ") + kTouchPoint + " on " + kTouchTarget));
+    EXPECT_FALSE(has(r.output, "dialog shown\n") && r.output.find("dialog shown") < r.output.find(kTapReaction))
+        << "no pause dialog before the first tap: opening the window is not a return from the background";
     EXPECT_TRUE(has(r.output, kTouchReaction)) << "the touch reached the game";
     EXPECT_TRUE(has(r.output, "host: key BACK"));
     EXPECT_TRUE(has(r.output, "host: background"));

@@ -147,13 +147,17 @@ void InputMapper::handleWindow(const SDL_WindowEvent& w, Outcome& out) {
             stage_.resize(w.data1, w.data2);
             out.resized = out.redraw = true;
             break;
+        // Minimise and restore are the desktop's background and foreground.
+        // Hidden and shown are not: a window is hidden and shown as it is
+        // first mapped, which must not raise the pause dialog at start.
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
             stage_.setActive(false);
             break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
             stage_.setActive(true);
+            out.redraw = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
             out.redraw = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
