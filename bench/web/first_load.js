@@ -45,6 +45,7 @@ start(site, 0, async (server, port) => {
            '--disable-component-update', '--disable-sync'],
   });
   const times = [];
+  let perFrame = null;
   for (let i = 0; i < RUNS; i++) {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
                                                isMobile: true, hasTouch: true, serviceWorkers: 'block' });
@@ -53,6 +54,19 @@ start(site, 0, async (server, port) => {
     await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
     // firstFrameMs is measured on the page's clock, which starts at navigation.
     times.push(await page.evaluate(() => roomHost.stats.firstFrameMs));
+    if (i === 0) {
+      // The demo scene animating: what one drawn frame costs the page.
+      await page.goto(`http://127.0.0.1:${port}/?demo`);
+      await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
+      const before = await page.evaluate(() => ({ ...roomHost.stats }));
+      for (let k = 0; k < 4; k++) {
+        await page.touchscreen.tap(400, 150);
+        await page.waitForTimeout(500);
+      }
+      const after = await page.evaluate(() => ({ ...roomHost.stats }));
+      const n = after.frames - before.frames;
+      perFrame = { frames: n, ms: (after.drawMs - before.drawMs) / n, words: (after.words - before.words) / n };
+    }
     await context.close();
   }
   await browser.close();
@@ -61,4 +75,6 @@ start(site, 0, async (server, port) => {
   const median = times[Math.floor(times.length / 2)];
   console.log(`navigation to first frame, loopback, cold cache: median ${median.toFixed(1)} ms ` +
               `(min ${times[0].toFixed(1)}, max ${times[times.length - 1].toFixed(1)}, ${RUNS} runs)`);
+  console.log(`demo scene animating: ${perFrame.frames} frames drawn, ${perFrame.ms.toFixed(3)} ms of page drawing ` +
+              `and ${Math.round(perFrame.words)} command words per frame`);
 });

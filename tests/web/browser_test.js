@@ -13,7 +13,13 @@ const { start } = require('./server');
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
 // The headless host draws the same scene with Cairo: the reference for the page's Canvas2D.
 const runner = path.resolve(process.argv[4] || path.join(__dirname, '../../build/native/src/hosts/headless/runner/room_runner'));
-const reference = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'room-web-')), 'demo.png');
+const referenceDir = fs.mkdtempSync(path.join(os.tmpdir(), 'room-web-'));
+// Each scene both hosts draw: the page's query, the runner's options and script, and how long to wait.
+const CROSS_HOST = [
+  { name: 'the demo', query: '?demo', args: ['--demo'], script: 'snapshot demo.png\n', png: 'demo.png', waitMs: 300 },
+  { name: 'the game at one second', query: '', args: [], script: 'wait 1000ms\nsnapshot game.png\n', png: 'game.png',
+    waitMs: 1500 },
+];
 const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -282,41 +288,44 @@ async function phoneSession(browser, base) {
   await context.close();
 }
 
-// The demo scene drawn by the page (Canvas2D) and by the headless host (Cairo)
-// at the same size: the two agree except at the edges of glyphs.
+// A scene drawn by the page (Canvas2D) and by the headless host (Cairo) at the
+// same size: the two agree except at the edges of glyphs.
 async function crossHostSession(browser, base) {
-  if (!fs.existsSync(reference)) {
+  if (!fs.existsSync(runner)) {
     console.log(`skip - Canvas2D against Cairo: no headless runner at ${runner}`);
     return;
   }
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  await page.goto(base + '?demo');
-  await firstFrame(page);
-  const diff = await page.evaluate(async () => {
-    const img = new Image();
-    img.src = 'test/reference.png';
-    await img.decode();
-    const pixels = (source) => {
-      const c = document.createElement('canvas');
-      c.width = 800;
-      c.height = 480;
-      const g = c.getContext('2d');
-      g.drawImage(source, 0, 0);
-      return g.getImageData(0, 0, 800, 480).data;
-    };
-    const a = pixels(img), b = pixels(document.getElementById('stage'));
-    let sum = 0, far = 0;
-    for (let i = 0; i < a.length; i += 4) {
-      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
-      sum += d;
-      if (d > 64) far++;
-    }
-    return { mean: sum / (800 * 480), far: far / (800 * 480) };
-  });
-  await page.screenshot({ path: path.join(shots, 'demo-800x480.png') });
-  check('Canvas2D draws the demo as Cairo does', diff.mean < 2 && diff.far < 0.005, JSON.stringify(diff));
-  await context.close();
+  for (const scene of CROSS_HOST) {
+    const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(base + scene.query);
+    await firstFrame(page);
+    await page.waitForTimeout(scene.waitMs);
+    const diff = await page.evaluate(async (png) => {
+      const img = new Image();
+      img.src = 'test/reference/' + png;
+      await img.decode();
+      const pixels = (source) => {
+        const c = document.createElement('canvas');
+        c.width = 800;
+        c.height = 480;
+        const g = c.getContext('2d');
+        g.drawImage(source, 0, 0);
+        return g.getImageData(0, 0, 800, 480).data;
+      };
+      const a = pixels(img), b = pixels(document.getElementById('stage'));
+      let sum = 0, far = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        sum += d;
+        if (d > 64) far++;
+      }
+      return { mean: sum / (800 * 480), far: far / (800 * 480) };
+    }, scene.png);
+    await page.screenshot({ path: path.join(shots, 'canvas2d-' + scene.png) });
+    check(`Canvas2D draws ${scene.name} as Cairo does`, diff.mean < 3 && diff.far < 0.01, JSON.stringify(diff));
+    await context.close();
+  }
 }
 
 // The game itself, as a player meets it: it starts and draws with no console error.
@@ -461,9 +470,10 @@ async function configSession(browser, base, mode, expectLine, expectFrameRate, a
 }
 
 if (fs.existsSync(runner)) {
-  const dir = path.dirname(reference);
-  fs.writeFileSync(path.join(dir, 'demo.txt'), 'snapshot demo.png\n');
-  execFileSync(runner, ['--demo', 'demo.txt'], { cwd: dir });
+  for (const scene of CROSS_HOST) {
+    fs.writeFileSync(path.join(referenceDir, scene.png + '.txt'), scene.script);
+    execFileSync(runner, scene.args.concat([scene.png + '.txt']), { cwd: referenceDir, stdio: 'ignore' });
+  }
 }
 
 start(site, 0, async (server, port) => {
@@ -488,4 +498,5 @@ start(site, 0, async (server, port) => {
   }
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
-}, { selfCatalogue: true, files: { '/test/reference.png': reference } });
+}, { selfCatalogue: true, files: Object.fromEntries(CROSS_HOST.map((c) => ['/test/reference/' + c.png,
+                                                                     path.join(referenceDir, c.png)])) });

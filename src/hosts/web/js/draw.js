@@ -18,7 +18,8 @@ var roomDraw = (function () {
   var colors = new Map(), images = new Map(), glows = new Map();
   var rasters = new Map();  // kept until the module drops them
   var decoder = new TextDecoder();
-  var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0 };
+  var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
+                drawMs: 0, words: 0 };
 
   function makeCanvas(w, h) {
     if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
@@ -303,6 +304,7 @@ var roomDraw = (function () {
       ctx = c.getContext('2d', { alpha: false });
     },
     frame: function (words, count) {
+      var t0 = performance.now();
       u32 = HEAPU32;
       f32 = HEAPF32;
       u8 = HEAPU8;
@@ -317,7 +319,10 @@ var roomDraw = (function () {
       ctx.restore();
       evict();
       stats.frames++;
-      if (stats.frames === 1) stats.firstFrameMs = performance.now();
+      stats.words += count;
+      var t1 = performance.now();
+      stats.drawMs += t1 - t0;
+      if (stats.frames === 1) stats.firstFrameMs = t1;
     },
     measure: function (font, s) {
       if (!measureCtx) measureCtx = makeCanvas(8, 8).getContext('2d');
