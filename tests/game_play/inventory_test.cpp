@@ -84,4 +84,30 @@ TEST_F(PlayTest, AFailedProbeHoldsTheBarForTwoAndAHalfSeconds) {
     }
 }
 
+TEST_F(PlayTest, ALateSuccessEndsTheWaitAtTheNextCheck) {
+    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
+        rt::HttpResult r;
+        r.ok = true;
+        r.status = 200;
+        return r;
+    };
+    stage = std::make_unique<rt::Stage>(lib, 30, 1);
+    platform = std::make_unique<hosts::HeadlessPlatform>([this](const std::string& l) { trace.push_back(l); });
+    platform->setHttpResponder([this](const std::string& url) { return probeAnswer(url); });
+    platform->setHttpLatency(1000);  // the probe answers a second after it was sent
+    registerSounds();
+    game::startApp(*stage, *platform);
+    wait(40);
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    rt::DisplayObject* help = gs().speedControl()->childByName("helpBut");
+    wait(900);
+    EXPECT_EQ(root().netStatus, 0);
+    EXPECT_FALSE(help->hasEventListener(rt::EventType::Tap));
+    wait(120);
+    EXPECT_EQ(root().netStatus, 1);
+    wait(100);
+    EXPECT_TRUE(help->hasEventListener(rt::EventType::Tap)) << "ready at the first check after the success";
+}
+
 }  // namespace
