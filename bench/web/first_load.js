@@ -44,7 +44,7 @@ start(site, 0, async (server, port) => {
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
-  const times = [];
+  const times = [], starts = [];
   let perFrame = null;
   for (let i = 0; i < RUNS; i++) {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
@@ -54,6 +54,7 @@ start(site, 0, async (server, port) => {
     await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
     // firstFrameMs is measured on the page's clock, which starts at navigation.
     times.push(await page.evaluate(() => roomHost.stats.firstFrameMs));
+    starts.push(await page.evaluate(() => roomHost.stats.startMs));
     if (i === 0) {
       // The demo scene animating: what one drawn frame costs the page.
       await page.goto(`http://127.0.0.1:${port}/?demo`);
@@ -72,9 +73,12 @@ start(site, 0, async (server, port) => {
   await browser.close();
   server.close();
   times.sort((a, b) => a - b);
+  starts.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   console.log(`navigation to first frame, loopback, cold cache: median ${median.toFixed(1)} ms ` +
               `(min ${times[0].toFixed(1)}, max ${times[times.length - 1].toFixed(1)}, ${RUNS} runs)`);
+  console.log(`of which the game's own start-up (building the stage, rendering its sounds, first draw): ` +
+              `median ${starts[Math.floor(starts.length / 2)].toFixed(1)} ms`);
   console.log(`demo scene animating: ${perFrame.frames} frames drawn, ${perFrame.ms.toFixed(3)} ms of page drawing ` +
               `and ${Math.round(perFrame.words)} command words per frame`);
 });

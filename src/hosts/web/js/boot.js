@@ -132,7 +132,9 @@ var roomBoot = (function () {
     var s = layout();
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
+    var t0 = performance.now();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], /[?&]demo\b/.test(location.search) ? 1 : 0);
+    roomDraw.stats.startMs = performance.now() - t0;
     document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
