@@ -47,6 +47,19 @@ TEST_P(EachView, IsAnOpaquePictureOfTheDesignSize) {
     savePng(*canvas, "view_" + row.label);
 }
 
+// Nothing spills past the view's edges, where the neighbouring view or the
+// page around the stage would show it; only half an outline drawn along an
+// edge may stick out.
+TEST_P(EachView, StaysInsideTheDesignSize) {
+    constexpr double kOutlineSlack = 2;
+    auto view = createView(GetParam().label);
+    rt::Rect b = view->bounds(view.get());
+    EXPECT_GE(b.x, -kOutlineSlack);
+    EXPECT_GE(b.y, -kOutlineSlack);
+    EXPECT_LE(b.x + b.width, kViewWidth + kOutlineSlack);
+    EXPECT_LE(b.y + b.height, kViewHeight + kOutlineSlack);
+}
+
 TEST_P(EachView, HoldsItsPartsAtTapSize) {
     const ViewRow& row = GetParam();
     auto view = createView(row.label);
