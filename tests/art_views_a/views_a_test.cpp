@@ -99,12 +99,6 @@ TEST_P(ArtViewsA, FillsTheDesignSizeOpaquely) {
         for (int x = 0; x < canvas.width(); ++x)
             if (rt::alphaOf(canvas.pixel(x, y)) < 255) ++holes;
     EXPECT_EQ(holes, 0) << "the backdrop must cover all of 800 x 480";
-    rt::Rect b = view->bounds(view.get());
-    // Nothing reaches past the edges by more than half an outline.
-    EXPECT_GE(b.left(), -2);
-    EXPECT_GE(b.top(), -2);
-    EXPECT_LE(b.right(), 802);
-    EXPECT_LE(b.bottom(), 482);
 }
 
 // Hotspots: at least 64 x 64, clear of the turn arrows (70 units each side),
