@@ -17,6 +17,7 @@ def main():
     options.layout_features = ["kern", "liga"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # keep the copyright and licence records
     options.hinting = False
+    options.drop_tables += ["FFTM"]  # a font editor's timestamps; nothing reads them
     font = subset.load_font(sys.argv[1], options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=UNICODES)
