@@ -14,9 +14,9 @@ namespace viewsb {
 namespace {
 
 // Layout of the play screen over a wall view, in design units.
-constexpr double kArrowMargin = 70;     // the turn arrows cover the left and right 70 units
-constexpr double kBarTop = 380;         // the inventory bar covers y 380..480
-constexpr rt::Rect kTimer{300, 0, 200, 40};
+constexpr double kArrowMargin = 70;          // the turn arrows cover the left and right 70 units
+constexpr double kBarTop = 380;              // the inventory bar covers y 380..480
+constexpr rt::Rect kTimer{300, 0, 200, 56};  // the timer's plate, with room round it
 constexpr double kMinTapSize = 64;
 constexpr double kControlGap = 8;
 
@@ -117,8 +117,8 @@ TEST_P(WallView, HotspotsStandApart) {
             rt::DisplayObject* a = view->childByName(row.parts[i]);
             rt::DisplayObject* b = view->childByName(row.parts[j]);
             ASSERT_TRUE(a && b);
-            EXPECT_FALSE(overlaps(grown(a->bounds(view.get()), kControlGap / 2),
-                                  grown(b->bounds(view.get()), kControlGap / 2)))
+            EXPECT_FALSE(
+                overlaps(grown(a->bounds(view.get()), kControlGap / 2), grown(b->bounds(view.get()), kControlGap / 2)))
                 << row.parts[i] << " and " << row.parts[j];
         }
 }
