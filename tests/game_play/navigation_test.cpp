@@ -191,4 +191,52 @@ TEST_F(PlayTest, PressingAnInspectItemInsideAnInspectViewDoesNothing) {
     EXPECT_TRUE(icon("Book")->visible());
 }
 
+TEST_F(PlayTest, TheHelpOverlayPausesAndTheWalkthroughReturnsStraightToTheGame) {
+    enterGame();
+    tap("gameAll.games.speedControl.helpBut");
+    EXPECT_TRUE(flow().Pause);
+    EXPECT_TRUE(flow().gameDisable);
+    EXPECT_TRUE(gs().childByName("HelpMc")->visible());
+    EXPECT_EQ(musicLoops(), 1) << "the music goes on under the overlay";
+    wait(3000);
+    EXPECT_EQ(game::MyVar.gcount, 0) << "no seconds counted under the overlay";
+    tap("gameAll.games.HelpMc.wthrwMc");
+    EXPECT_TRUE(root().wthrw);
+    EXPECT_FALSE(gs().childByName("HelpMc")->visible());
+    EXPECT_EQ(musicLoops(), 0) << "the walkthrough silences the music";
+    EXPECT_FALSE(gs().findPath("wthrough1.wclsBtn")->visible()) << "no close button before the player is ready";
+    EXPECT_TRUE(back()) << "BACK closes the walkthrough";
+    EXPECT_FALSE(root().wthrw);
+    EXPECT_FALSE(flow().Pause);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(musicLoops(), 1);
+    // Again, closed by its own button once the player is ready.
+    tap("gameAll.games.speedControl.helpBut");
+    flow().walkLoaded = true;
+    tap("gameAll.games.HelpMc.wthrwMc");
+    tap("gameAll.games.wthrough1.wclsBtn");
+    EXPECT_FALSE(gs().walkthroughVisible());
+    EXPECT_FALSE(flow().Pause);
+    EXPECT_FALSE(flow().gameDisable);
+    EXPECT_EQ(musicLoops(), 1);
+    wait(1000);
+    EXPECT_EQ(game::MyVar.gcount, 1) << "the clock runs again";
+}
+
+TEST_F(PlayTest, TheCategoryMenuAndTheInstructionsSlideInAndOut) {
+    enterGame();
+    tap("gameAll.games.speedControl.helpBut");
+    tap("gameAll.games.HelpMc.instMc");
+    wait(300);
+    EXPECT_DOUBLE_EQ(gs().childByName("instMc")->y(), 0);
+    tap("gameAll.games.instMc.clsBtn");
+    wait(300);
+    EXPECT_DOUBLE_EQ(gs().childByName("instMc")->y(), -470);
+    tap("gameAll.games.HelpMc.mgame");
+    wait(200);
+    EXPECT_DOUBLE_EQ(gs().childByName("catMc")->y(), 0);
+    EXPECT_TRUE(gs().childByName("HelpMc")->visible()) << "the overlay stays open";
+    EXPECT_TRUE(flow().Pause);
+}
+
 }  // namespace

@@ -184,7 +184,44 @@ void GameScreen::helpFunc() {
             });
         });
     });
-    // The walkthrough panel arrives with the extras; its button does nothing until then.
+    arm("wthrwMc", "wthrwfun", [](GameScreen& gs) { gs.wthrwfun(); });
+}
+
+// The walkthrough panel opens over the game, which stays paused; its video
+// player (with the extras) shows the close button once it is ready.
+void GameScreen::wthrwfun() {
+    ScreenFlow* f = flow();
+    DisplayObject* panel = childByName("wthrough1");
+    if (!f || !panel) return;
+    bringToFront(panel);
+    panel->setVisible(true);
+    DisplayObject* cls = panel->childByName("wclsBtn");
+    if (cls) cls->setVisible(f->walkLoaded);
+    if (AppRoot* root = appRoot()) root->wthrw = true;
+    if (f->sound && f->sc) f->pauseSoundStop();
+    if (DisplayObject* pb = childByName("pausebut")) pb->setVisible(false);
+    if (DisplayObject* help = childByName("HelpMc")) {
+        for (auto [button, handler] : {std::pair{"clsBtn", "helpClsFunc"}, std::pair{"mgame", "mgamesfun"},
+                                       std::pair{"wthrwMc", "wthrwfun"}})
+            untap(help->childByName(button), handler);
+        help->setVisible(false);
+    }
+    tap(cls, "wthrwClsFunc", &GameScreen::wthrwClsFunc);
+}
+
+void GameScreen::wthrwClsFunc() {
+    ScreenFlow* f = flow();
+    if (!f) return;
+    if (f->sound) f->pauseSoundPlay();
+    if (AppRoot* root = appRoot()) root->wthrw = false;
+    f->Pause = false;
+    delVideoFun();
+    f->gameDisable = false;
+    DisplayObject* panel = childByName("wthrough1");
+    if (panel) {
+        untap(panel->childByName("wclsBtn"), "wthrwClsFunc");
+        panel->setVisible(false);
+    }
 }
 
 void GameScreen::helpClsFunc() {

@@ -91,6 +91,8 @@ public:
     void playSound(const std::string& name);
     void helpFunc();
     void helpClsFunc();
+    void wthrwfun();
+    void wthrwClsFunc();
     void callCong();
 
     // The walkthrough panel (wthrough1), as far as the shell needs it.
