@@ -1,6 +1,6 @@
 // The wall views main and f1 with their close-ups: each view symbol exists
-// with the design size, holds exactly the hotspots and pickups the play screen
-// looks up by name, each big enough to tap and placed where the arrows, the
+// with the design size, holds the hotspots and pickups the play screen looks
+// up by name, each big enough to tap and placed where the arrows, the
 // timer and the inventory bar leave room; every view is rendered to PNG, and
 // the two walls side by side, to be looked at.
 #include <gtest/gtest.h>
@@ -78,13 +78,17 @@ void drawView(hosts::CairoCanvas& canvas, const rt::Clip& view, double x, double
 
 class ArtViewsA : public ::testing::TestWithParam<ViewRow> {};
 
-TEST_P(ArtViewsA, HoldsExactlyItsNamedParts) {
+// The view holds exactly its wall's hotspots (no hotspot of another wall, none
+// missing) and its pickups; other named parts (mirrors, object clips) may join later.
+TEST_P(ArtViewsA, HoldsItsHotspotsAndPickups) {
     const ViewRow& row = GetParam();
     std::shared_ptr<rt::Clip> view = library().createClip(symbolOf(row));
     ASSERT_NE(view, nullptr) << symbolOf(row);
-    std::set<std::string> expected(row.hotspots.begin(), row.hotspots.end());
-    expected.insert(row.pickups.begin(), row.pickups.end());
-    EXPECT_EQ(namedChildren(*view), expected);
+    std::set<std::string> hotspots;
+    for (const std::string& name : namedChildren(*view))
+        if (name.rfind("mv", 0) == 0) hotspots.insert(name);
+    EXPECT_EQ(hotspots, std::set<std::string>(row.hotspots.begin(), row.hotspots.end()));
+    for (const std::string& name : row.pickups) EXPECT_NE(view->childByName(name), nullptr) << name;
 }
 
 TEST_P(ArtViewsA, FillsTheDesignSizeOpaquely) {
@@ -192,15 +196,17 @@ TEST_P(ArtViewsAWalls, MeetAtTheSeamAndRenderSideBySide) {
         EXPECT_LE(d, 30) << "seam at y " << y;
     }
     std::string error;
-    EXPECT_TRUE(hosts::writeCanvasPng(canvas, (reviewDir() / (std::string("walls_") + pair.left + "_" + pair.right + ".png")).string(), &error)) << error;
+    EXPECT_TRUE(hosts::writeCanvasPng(
+        canvas, (reviewDir() / (std::string("walls_") + pair.left + "_" + pair.right + ".png")).string(), &error))
+        << error;
 
     for (const char* label : {pair.left, pair.right}) {
         hosts::CairoCanvas phone(640, 360);
         phone.clear(0xFFFF00FF);
         std::shared_ptr<rt::Clip> view = library().createClip(std::string("view.") + label);
         rt::drawTree(phone, *view, rt::Matrix::scaling(0.8, 0.75));
-        EXPECT_TRUE(hosts::writeCanvasPng(phone, (reviewDir() / (std::string("phone_") + label + ".png")).string(),
-                                          &error))
+        EXPECT_TRUE(
+            hosts::writeCanvasPng(phone, (reviewDir() / (std::string("phone_") + label + ".png")).string(), &error))
             << error;
     }
 }
