@@ -16,9 +16,21 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("GameScreen", [] { return std::make_shared<GameScreen>(); });
 }
 
-void registerGameSounds(rt::Platform& platform) {
-    for (const std::string& name : art::soundNames())
-        platform.registerSound(name, std::make_shared<rt::PcmSound>(art::renderSound(name)));
+void registerGameSounds(rt::Stage& stage, rt::Platform& platform) {
+    const auto& names = art::soundNames();  // the music first
+    if (names.empty()) return;
+    platform.registerSound(names[0], std::make_shared<rt::PcmSound>(art::renderSound(names[0])));
+    auto next = std::make_shared<size_t>(1);
+    rt::Platform* host = &platform;
+    rt::DisplayObject& root = stage.root();
+    root.addEventListener(rt::EventType::EnterFrame, "renderCues", [next, host, &root](rt::Event&) {
+        const auto& all = art::soundNames();
+        if (*next < all.size()) {
+            host->registerSound(all[*next], std::make_shared<rt::PcmSound>(art::renderSound(all[*next])));
+            ++*next;
+        }
+        if (*next >= all.size()) root.removeEventListener(rt::EventType::EnterFrame, "renderCues");
+    });
 }
 
 void startApp(rt::Stage& stage, rt::Platform& platform) {

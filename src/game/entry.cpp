@@ -24,7 +24,7 @@ const rt::SymbolLibrary& library() {
 void start(rt::Stage& stage, rt::Platform& platform) {
     // Until the shell's screens are drawn, the hosts show the demo scene.
     if (!stage.library().has("AppRoot")) return startDemo(stage, platform);
-    registerGameSounds(platform);
+    registerGameSounds(stage, platform);
     startApp(stage, platform);
 }
 
