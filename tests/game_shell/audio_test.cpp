@@ -95,3 +95,21 @@ TEST_F(ShellTest, ExactlyOneMusicLoopAfterContinuingAndClosingPanels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSounds, TheMusicIsReadyAtOnceAndTheCuesWithinAFewFrames) {
+    rt::SymbolLibrary lib;
+    rt::Stage stage(lib);
+    hosts::HeadlessPlatform platform([](const std::string&) {});
+    game::registerGameSounds(stage, platform);
+    EXPECT_NE(platform.playSound("bg", 0.5, true), 0);
+    EXPECT_EQ(platform.playSound("collect", 0.5, false), 0) << "cues come after the first frame";
+    stage.advanceFrames(12);
+    for (const char* cue : {"Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour", "move",
+                            "key", "con"})
+        EXPECT_NE(platform.playSound(cue, 0.5, false), 0) << cue;
+    EXPECT_FALSE(stage.root().hasEventListener(rt::EventType::EnterFrame)) << "the per-frame job ends itself";
+}
+
+}  // namespace
