@@ -92,13 +92,12 @@ rt::Clip* clipAt(rt::DisplayObject* base, const std::string& path) {
 
 }  // namespace
 
-// Hides the used icon and takes it out of the held list (the brush stays
-// held: its areas' own animations decide), plays the cue, starts the target.
-void GameScreen::fire(rt::DisplayObject& ic, bool keepHeld, rt::Clip* plays) {
+// A firing rule's first steps: the cue, the icon hidden and, except for the
+// brush (whose areas' own animations decide), out of the held list.
+void GameScreen::useIcon(rt::DisplayObject& ic, bool keepHeld) {
     playSound("fix");
     ic.setVisible(false);
     if (!keepHeld) invSpliceFun(&ic);
-    (void)plays;
 }
 
 bool GameScreen::ruleFires(const DropRule& rule, rt::DisplayObject& ic, rt::Clip& box1) {
@@ -115,7 +114,7 @@ bool GameScreen::ruleFires(const DropRule& rule, rt::DisplayObject& ic, rt::Clip
             rt::DisplayObject* hit = box1.findPath(areaHitPath(int(k)));
             if (!area || !hit || !atLabel(area, "a1") || MyVar.*rule.flags[k - 1]) continue;
             if (!HitTest::complexHitTestObject(ic, *hit, 1)) continue;
-            fire(ic, true, area);
+            useIcon(ic, true);
             MyVar.*rule.flags[k - 1] = true;
             area->gotoAndPlay("a2");
             fired = true;
@@ -126,7 +125,7 @@ bool GameScreen::ruleFires(const DropRule& rule, rt::DisplayObject& ic, rt::Clip
     if (!hit || !ic.hitTestObject(*hit)) return false;
     if (rule.kind == DropKind::Single) {
         rt::Clip* plays = clipAt(&box1, rule.plays);
-        fire(ic, false, plays);
+        useIcon(ic, false);
         MyVar.*rule.flags[0] = true;
         if (plays) plays->gotoAndPlay("a2");
         return true;
@@ -134,7 +133,7 @@ bool GameScreen::ruleFires(const DropRule& rule, rt::DisplayObject& ic, rt::Clip
     // A placement board: the first free slot takes the piece, whichever piece it is.
     for (size_t k = 1; k <= rule.flags.size(); ++k) {
         if (MyVar.*rule.flags[k - 1]) continue;
-        fire(ic, false, nullptr);
+        useIcon(ic, false);
         MyVar.*rule.flags[k - 1] = true;
         if (rt::Clip* slot = clipAt(&box1, slotPath(int(k)))) slot->gotoAndPlay("a2");
         checkfun(rule.groupCheck);

@@ -115,7 +115,7 @@ private:
     void lensRuleOnLeaving();
     void swipeTo(const std::string& label);
     bool ruleFires(const DropRule& rule, rt::DisplayObject& iconObj, rt::Clip& box1);
-    void fire(rt::DisplayObject& iconObj, bool MyVarRecordFlagIsBrush, rt::Clip* plays);
+    void useIcon(rt::DisplayObject& iconObj, bool keepHeld);
     void exposeFields();
     void tap(rt::DisplayObject* o, const std::string& handler, void (GameScreen::*fn)());
     void untap(rt::DisplayObject* o, const std::string& handler);
