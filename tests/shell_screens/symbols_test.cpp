@@ -70,7 +70,6 @@ const std::vector<SymbolSpec>& expectedSymbols() {
         {"RatingDialog.rateBtn", 1, {}, {{"label", "", {{1, 1}}, kText}}},
         {"RatingDialog.laterBtn", 1, {}, {{"label", "", {{1, 1}}, kText}}},
         {"RatingDialog.neverBtn", 1, {}, {{"label", "", {{1, 1}}, kText}}},
-        {"GameScreen", 1, {}, {{"times", "", {{1, 1}}, kText}}},
     };
     return specs;
 }

@@ -74,8 +74,7 @@ const std::vector<TextPart>& shellTexts() {
          "The clock at the top counts your playing time. It stops while the game is paused.", true},
         {"ScreenFlow.backBut", "label", "", 0, 17, 180, 30, 22, true, kCream, kCentre, "Back"},
 
-        // The game screen's timer and the loading indicator.
-        {"GameScreen", "times", "", 330, 11, 140, 34, 26, true, kCream, kCentre, "00:00"},
+        // The loading indicator.
         {"ScreenFlow.bLoader", "label", "", -70, 65, 140, 28, 18, true, kInk, kCentre, "Loading..."},
 
         // Congratulation.
