@@ -49,10 +49,13 @@ TEST(PlayTour, WalksTheWallsTakesThePickupsInspectsAndOpensTheHelp) {
         "gameAll.games.view = \"main\"",  // three strokes to the right walk back
         "gameAll.games.view = \"f4\"",    // mv1 opens the side table
         "gameAll.games.held = \"Box2,Key1\"",
-        "gameAll.games.view = \"f25\"",  // pressing Box2 in the bar inspects it
-        "gameAll.games.view = \"f4\"",   // and its close button returns where it was opened
-        "gameAll.games.str = \"3\"",     // the third category was chosen
-        "gameAll.games.view = \"main\"",
+        "gameAll.games.view = \"f25\"",   // pressing Box2 in the bar inspects it
+        "gameAll.games.view = \"f4\"",    // and its close button returns where it was opened
+        "gameAll.games.instMc.y = 0",     // the instructions slid in
+        "gameAll.games.instMc.y = -470",  // and back out of view
+        "gameAll.games.catMc.y = 0",      // so did the category menu
+        "gameAll.games.catMc.y = 600",        "gameAll.games.HelpMc.visible = false",
+        "gameAll.games.view = \"main\"",  // back in the game where the help was opened
     };
     EXPECT_EQ(printed(slurp(dir / "out.txt")), want);
 
