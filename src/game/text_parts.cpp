@@ -1,5 +1,6 @@
 #include "text_parts.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace game {
@@ -52,7 +53,15 @@ void addTextParts(rt::SymbolLibrary& library, const std::vector<TextPart>& parts
         k.x = row.x;
         k.y = row.y;
         p.keys = {k};
-        def->placements.push_back(p);
+        auto at = def->placements.end();
+        if (row.below) {
+            at = std::find_if(def->placements.begin(), def->placements.end(),
+                              [&](const rt::Placement& q) { return q.instanceName == row.below; });
+            if (at == def->placements.end())
+                throw std::runtime_error(std::string("text ") + row.symbol + "." + row.instance + ": no part \"" +
+                                         row.below + "\" to stand below");
+        }
+        def->placements.insert(at, p);
         library.define(std::move(text));
     }
 }

@@ -21,6 +21,9 @@ struct TextPart {
     rt::TextAlign align;
     const char* text;
     bool wrap = false;
+    // Drawn just below this part of the symbol (an overlay that must cover the
+    // text); nullptr: on top of everything the symbol draws.
+    const char* below = nullptr;
 };
 
 // Adds each row as a text field on top of its symbol's drawing. Throws

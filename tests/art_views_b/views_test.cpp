@@ -153,7 +153,7 @@ std::vector<ViewRow> walls() {
 INSTANTIATE_TEST_SUITE_P(art_views_b, WallView, ::testing::ValuesIn(walls()),
                          [](const ::testing::TestParamInfo<ViewRow>& info) { return info.param.label; });
 
-TEST(art_views_b, Box2IsTheItemPictureNearTheMiddleOfTheRug) {
+TEST(art_views_b, Box2IsTheItemPictureOnTheRugClearOfTheDownArrow) {
     auto view = createView("f24");
     rt::DisplayObject* box = view->childByName("box2");
     ASSERT_NE(box, nullptr);
@@ -163,7 +163,7 @@ TEST(art_views_b, Box2IsTheItemPictureNearTheMiddleOfTheRug) {
     EXPECT_EQ(symbol->name, "item.Box2");
     rt::Rect b = box->bounds(view.get());
     EXPECT_NEAR(b.x + b.width / 2, 400, 24);
-    EXPECT_NEAR(b.y + b.height / 2, 300, 24);
+    EXPECT_NEAR(b.y + b.height / 2, 250, 24) << "above the play screen's down arrow";
 }
 
 // Turning from f2 to f3 the wall, cornice, skirting and floor carry on: the

@@ -143,10 +143,11 @@ protected:
                                  "move", "key", "con"})
             platform->registerSound(name, pcm);
     }
+    // Advances the virtual clock in steps of at most 10 ms, pumping the platform between them.
     void wait(double ms) {
-        double target = stage->now() + ms;
-        while (stage->now() < target) {
-            stage->advanceTime(std::min(10.0, target - stage->now()));
+        std::int64_t target = stage->nowUs() + std::int64_t(std::llround(ms * 1000));
+        while (stage->nowUs() < target) {
+            stage->advanceUs(std::min<std::int64_t>(10000, target - stage->nowUs()));
             platform->pump(stage->now());
         }
     }

@@ -42,6 +42,31 @@ TEST(TextParts, FieldsAppearOnTheirSpanWithTheirStyle) {
     EXPECT_EQ(c->childByName("title"), nullptr);
 }
 
+TEST(TextParts, AFieldCanStandBelowAnOverlay) {
+    rt::SymbolLibrary lib = screens();
+    rt::SymbolDef box;
+    box.name = "box";
+    box.kind = rt::SymbolKind::Shape;
+    box.shape = std::make_shared<rt::ShapeData>();
+    lib.define(box);
+    rt::Placement overlay;
+    overlay.instanceName = "overlay";
+    overlay.symbol = "box";
+    overlay.from = 1;
+    overlay.to = 4;
+    overlay.keys = {rt::Keyframe{}};
+    lib.findMutable("Screens")->placements.push_back(overlay);
+    game::addTextParts(lib, {{"Screens", "clock", "", 0, 0, 50, 20, 16, false, 0xFF000000, rt::TextAlign::Left, "1",
+                              false, "overlay"}});
+    rt::Stage stage(lib);
+    auto c = lib.createClip("Screens");
+    stage.setDocument(c);
+    EXPECT_LT(c->childIndex(c->childByName("clock")), c->childIndex(c->childByName("overlay")));
+    EXPECT_THROW(game::addTextParts(lib, {{"Screens", "t", "", 0, 0, 1, 1, 16, false, 0, rt::TextAlign::Left, "x",
+                                           false, "missing"}}),
+                 std::runtime_error);
+}
+
 TEST(TextParts, UnknownSymbolsAndFramesAreRefused) {
     struct Row {
         const char* symbol;

@@ -60,7 +60,10 @@ void GameScreen::startUp() {
             b->addEventListener(rt::EventType::Tap, "clickFunc", [this, name](rt::Event&) {
                 str = name.substr(2);
                 if (DisplayObject* c = childByName("catMc")) c->setY(600);
-                if (DisplayObject* m = childByName("moreMc")) m->setY(0);
+                if (DisplayObject* m = childByName("moreMc")) {
+                    bringToFront(m);
+                    m->setY(0);
+                }
             });
         }
         if (DisplayObject* close = cat->childByName("closeBtn")) {
@@ -74,7 +77,10 @@ void GameScreen::startUp() {
         if (DisplayObject* close = more->childByName("closeBtn")) {
             close->setButtonMode(true);
             close->addEventListener(rt::EventType::Tap, "closeFunc", [this](rt::Event&) {
-                if (DisplayObject* c = childByName("catMc")) c->setY(0);
+                if (DisplayObject* c = childByName("catMc")) {
+                    bringToFront(c);
+                    c->setY(0);
+                }
                 if (DisplayObject* m = childByName("moreMc")) m->setY(-600);
             });
         }

@@ -21,7 +21,8 @@ constexpr rt::TextAlign kCentre = rt::TextAlign::Center;
 const std::vector<TextPart>& playTexts() {
     static const std::vector<TextPart> rows = {
         // The play timer on its plaque at the top centre.
-        {"GameScreen", "times", "", 336, 3, 128, 32, 24, true, kCream, kCentre, "00:00"},
+        // Under the overlays, which cover the timer while they show.
+        {"GameScreen", "times", "", 336, 3, 128, 32, 24, true, kCream, kCentre, "00:00", false, "HelpMc"},
 
         // The help overlay; each button's label stands right of its icon badge.
         {"HelpPanel", "title", "", 200, 86, 400, 40, 30, true, kInk, kCentre, "Help"},
