@@ -276,6 +276,10 @@ void GameScreen::delVideoFun() {
 
 void GameScreen::exposeFields() {
     exposeField("swipe", [this] { return rt::FieldValue(swipe); });
+    exposeField("fingerX", [this] { return rt::FieldValue(fingerX); });
+    exposeField("fingerY", [this] { return rt::FieldValue(fingerY); });
+    exposeField("sec", [this] { return rt::FieldValue(sec); });
+    exposeField("min", [this] { return rt::FieldValue(min); });
     exposeField("view", [this] { return rt::FieldValue(currentView()); });
     exposeField("held", [this] {
         std::string s;
