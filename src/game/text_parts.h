@@ -26,6 +26,23 @@ struct TextPart {
     const char* below = nullptr;
 };
 
+// The palette's text colours (cream on wood and teal, ink and deep teal on
+// paper) and the alignments the tables use.
+namespace text {
+constexpr rt::Argb kCream = 0xFFF4E8CF;
+constexpr rt::Argb kPale = 0xFFF7E6A8;
+constexpr rt::Argb kInk = 0xFF3B2616;
+constexpr rt::Argb kTeal = 0xFF2A5954;
+constexpr rt::Argb kBrown = 0xFF5C3A21;
+constexpr rt::TextAlign kLeft = rt::TextAlign::Left;
+constexpr rt::TextAlign kCentre = rt::TextAlign::Center;
+}  // namespace text
+
+// Each table row: symbol, instance, span, x, y, width, height, size, bold,
+// colour, align, text, wrap, below. Boxes sit on the drawings in their
+// symbol's coordinates; a label centred in a button of height H at size S
+// has y = H / 2 - (2 + 0.585 S).
+
 // Adds each row as a text field on top of its symbol's drawing. Throws
 // std::runtime_error naming the row when its symbol or span does not exist.
 void addTextParts(rt::SymbolLibrary& library, const std::vector<TextPart>& parts);

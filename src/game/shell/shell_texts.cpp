@@ -2,23 +2,8 @@
 
 namespace game {
 
-namespace {
+using namespace text;
 
-// The palette's text colours: cream on wood and teal, ink and deep teal on paper.
-constexpr rt::Argb kCream = 0xFFF4E8CF;
-constexpr rt::Argb kPale = 0xFFF7E6A8;
-constexpr rt::Argb kInk = 0xFF3B2616;
-constexpr rt::Argb kTeal = 0xFF2A5954;
-constexpr rt::Argb kBrown = 0xFF5C3A21;
-
-constexpr rt::TextAlign kLeft = rt::TextAlign::Left;
-constexpr rt::TextAlign kCentre = rt::TextAlign::Center;
-
-}  // namespace
-
-// Each row: symbol, instance, span, x, y, width, height, size, bold, colour, align, text, wrap.
-// Boxes sit on the drawings in their symbol's coordinates; a label centred in
-// a button of height H at size S has y = H / 2 - (2 + 0.585 S).
 const std::vector<TextPart>& shellTexts() {
     static const std::vector<TextPart> rows = {
         // Title screen.
