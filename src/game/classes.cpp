@@ -34,20 +34,22 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("GameScreen", [] { return std::make_shared<GameScreen>(); });
 }
 
-void registerGameSounds(rt::Stage& stage, rt::Platform& platform) {
-    const auto& names = art::soundNames();  // the music first
-    if (names.empty()) return;
-    platform.registerSound(names[0], std::make_shared<rt::PcmSound>(art::renderSound(names[0])));
-    auto next = std::make_shared<size_t>(1);
+void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady) {
+    auto next = std::make_shared<size_t>(0);
     rt::Platform* host = &platform;
+    services().musicPending = true;
     rt::DisplayObject& root = stage.root();
-    root.addEventListener(rt::EventType::EnterFrame, "renderCues", [next, host, &root](rt::Event&) {
-        const auto& all = art::soundNames();
+    root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [next, host, &root, musicReady](rt::Event&) {
+        const auto& all = art::soundNames();  // the music first
         if (*next < all.size()) {
             host->registerSound(all[*next], std::make_shared<rt::PcmSound>(art::renderSound(all[*next])));
+            if (*next == 0) {
+                services().musicPending = false;
+                if (musicReady) musicReady();
+            }
             ++*next;
         }
-        if (*next >= all.size()) root.removeEventListener(rt::EventType::EnterFrame, "renderCues");
+        if (*next >= all.size()) root.removeEventListener(rt::EventType::EnterFrame, "renderSounds");
     });
 }
 

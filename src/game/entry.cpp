@@ -2,6 +2,8 @@
 
 #include "art/symbols/symbols.h"
 #include "game/classes.h"
+#include "game/shell/app_root.h"
+#include "game/shell/screen_flow.h"
 #include "game/demo_scene.h"
 #include "game/play/play_texts.h"
 #include "game/shell/shell_texts.h"
@@ -24,7 +26,10 @@ const rt::SymbolLibrary& library() {
 void start(rt::Stage& stage, rt::Platform& platform) {
     // Until the shell's screens are drawn, the hosts show the demo scene.
     if (!stage.library().has("AppRoot")) return startDemo(stage, platform);
-    registerGameSounds(stage, platform);
+    registerGameSounds(stage, platform, [&stage] {
+        auto* root = dynamic_cast<AppRoot*>(stage.document());
+        if (ScreenFlow* flow = root ? root->gameAll() : nullptr) flow->musicReady();
+    });
     startApp(stage, platform);
 }
 

@@ -11,6 +11,8 @@ namespace game {
 struct Services {
     rt::Stage* stage = nullptr;
     rt::Platform* platform = nullptr;
+    // The music's sound is still being made (see registerGameSounds).
+    bool musicPending = false;
 };
 
 Services& services();

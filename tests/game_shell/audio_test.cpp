@@ -98,18 +98,39 @@ TEST_F(ShellTest, ExactlyOneMusicLoopAfterContinuingAndClosingPanels) {
 
 namespace {
 
-TEST(GameSounds, TheMusicIsReadyAtOnceAndTheCuesWithinAFewFrames) {
+TEST(GameSounds, TheSoundsAreMadeOnePerFrameAfterTheFirstFrameMusicFirst) {
     rt::SymbolLibrary lib;
     rt::Stage stage(lib);
     hosts::HeadlessPlatform platform([](const std::string&) {});
-    game::registerGameSounds(stage, platform);
+    int ready = 0;
+    game::registerGameSounds(stage, platform, [&] { ++ready; });
+    EXPECT_EQ(platform.playSound("bg", 0.5, true), 0) << "nothing before the first frame";
+    stage.advanceFrames(1);
+    EXPECT_EQ(ready, 1);
     EXPECT_NE(platform.playSound("bg", 0.5, true), 0);
-    EXPECT_EQ(platform.playSound("collect", 0.5, false), 0) << "cues come after the first frame";
     stage.advanceFrames(12);
     for (const char* cue : {"Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour", "move",
                             "key", "con"})
         EXPECT_NE(platform.playSound(cue, 0.5, false), 0) << cue;
+    EXPECT_EQ(ready, 1);
     EXPECT_FALSE(stage.root().hasEventListener(rt::EventType::EnterFrame)) << "the per-frame job ends itself";
+    EXPECT_FALSE(game::services().musicPending);
+}
+
+TEST_F(ShellTest, MusicMadeLateStartsOnlyIfItShouldBePlaying) {
+    game::services().musicPending = true;
+    startApp();
+    EXPECT_EQ(musicLoops(), 0) << "asked for before it exists: it waits";
+    game::services().musicPending = false;
+    flow().musicReady();
+    EXPECT_EQ(musicLoops(), 1);
+    flow().pauseSoundStop();
+    flow().musicReady();
+    EXPECT_EQ(musicLoops(), 0) << "stopped music stays stopped";
+    flow().pauseSoundPlay();
+    EXPECT_EQ(musicLoops(), 1);
+    flow().musicReady();
+    EXPECT_EQ(musicLoops(), 1) << "a playing loop is not started twice";
 }
 
 }  // namespace

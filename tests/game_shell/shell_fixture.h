@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/classes.h"
+#include "game/services.h"
 #include "game/play/game_screen.h"
 #include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"

@@ -225,6 +225,8 @@ void ScreenFlow::sndOn() {
 
 void ScreenFlow::pauseSoundPlay() {
     if (!sound) return;
+    musicOn_ = true;
+    if (services().musicPending) return;  // musicReady() starts it
     if (sc) platform().stopSound(sc);
     // The music always starts from its beginning, looping without end.
     sc = platform().playSound("bg", soundVolume, true);
@@ -235,6 +237,11 @@ void ScreenFlow::pauseSoundStop() {
     platform().stopAllSounds();
     sc = 0;
     scm = 0;
+    musicOn_ = false;
+}
+
+void ScreenFlow::musicReady() {
+    if (sound && musicOn_ && !sc) pauseSoundPlay();
 }
 
 void ScreenFlow::playSound(const std::string& name) {

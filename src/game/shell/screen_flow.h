@@ -45,6 +45,8 @@ public:
     // Audio.
     void pauseSoundPlay();
     void pauseSoundStop();
+    // The music's sound has just been made: the loop starts if it should be playing.
+    void musicReady();
     void playSound(const std::string& name);
     void muteFun();
     void soundClsFun();
@@ -65,6 +67,7 @@ public:
     std::string screen() const { return currentFrameLabel(); }
 
 private:
+    bool musicOn_ = false;  // the loop was started and not stopped since
     void startUp();
     void enterScreen(const std::string& label);
     void wireDialog(bool on);
