@@ -105,6 +105,13 @@ void CairoCanvas::setTransform(const rt::Matrix& m) {
     cairo_set_matrix(cr_, &cm);
 }
 
+void CairoCanvas::markPathInk(double pad) {
+    if (layers_.empty()) return;
+    double x1, y1, x2, y2;
+    cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
+    markInk(x1 - pad, y1 - pad, x2 + pad, y2 + pad);
+}
+
 void CairoCanvas::setGlobalAlpha(double alpha) { alpha_ *= unitAlpha(alpha); }
 
 void CairoCanvas::fillPath(const rt::Path& path, const rt::Paint& paint, rt::FillRule rule) {
@@ -112,11 +119,7 @@ void CairoCanvas::fillPath(const rt::Path& path, const rt::Paint& paint, rt::Fil
     cairo_pattern_t* p = createPattern(paint, alpha_);
     if (!p) return;
     setCairoPath(cr_, path);
-    if (!layers_.empty()) {
-        double x1, y1, x2, y2;
-        cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
-        markInk(x1, y1, x2, y2);
-    }
+    markPathInk(0);
     cairo_set_source(cr_, p);
     cairo_set_fill_rule(cr_, toCairo(rule));
     cairo_fill(cr_);
@@ -128,13 +131,8 @@ void CairoCanvas::strokePath(const rt::Path& path, const rt::Paint& paint, const
     cairo_pattern_t* p = createPattern(paint, alpha_);
     if (!p) return;
     setCairoPath(cr_, path);
-    if (!layers_.empty()) {
-        double x1, y1, x2, y2;
-        cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
-        // Half the width each side; miter joins and square caps reach further.
-        double reach = style.width / 2 * (style.join == rt::LineJoin::Miter ? std::max(style.miterLimit, 1.5) : 1.5);
-        markInk(x1 - reach, y1 - reach, x2 + reach, y2 + reach);
-    }
+    // Half the width each side; miter joins and square caps reach further.
+    markPathInk(style.width / 2 * (style.join == rt::LineJoin::Miter ? std::max(style.miterLimit, 1.5) : 1.5));
     cairo_set_source(cr_, p);
     applyStrokeStyle(cr_, style);
     cairo_stroke(cr_);

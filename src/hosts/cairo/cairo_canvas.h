@@ -86,6 +86,8 @@ private:
     };
     // Notes where drawing lands, so a layer composites (and glows) only that box.
     void markInk(double x1, double y1, double x2, double y2);  // user space of the current transform
+    // Marks the current path's extents, grown by `pad` on every side, while a layer records.
+    void markPathInk(double pad);
     void markDeviceInk(const rt::Rect& box);
 
     cairo_surface_t* surface_ = nullptr;
