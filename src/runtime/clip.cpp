@@ -117,8 +117,10 @@ void Clip::moveTo(int frame) {
         Stage::ActionBatch batch(*s);
         int old = frame_;
         frame_ = frame;
-        settleChildren(old, frame);
+        // The clip's own action is queued before those of the children it
+        // creates: a view's set-up runs first, then what its content restores.
         queueFrameAction();
+        settleChildren(old, frame);
     } else {
         int old = frame_;
         frame_ = frame;

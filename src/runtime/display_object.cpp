@@ -175,18 +175,20 @@ void DisplayObject::removeFromParent() {
 
 // Children first, so that a subtree's frame actions queue from the inside out,
 // the same order as children that enter a span during a jump.
+// Attaching goes top-down, so a parent's pending frame action is queued
+// before its children's; detaching goes bottom-up.
 void DisplayObject::setStageRecursive(Stage* s) {
+    if (s && stage_ != s) {
+        stage_ = s;
+        onAttachedToStage();
+    }
     std::vector<DisplayObjectPtr> snapshot = children_;
     for (auto& c : snapshot) c->setStageRecursive(s);
-    if (stage_ == s) return;
+    if (s || stage_ == s) return;
     Stage* old = stage_;
-    stage_ = s;
-    if (s) {
-        onAttachedToStage();
-    } else {
-        if (old) old->forgetObject(this);
-        onDetachedFromStage();
-    }
+    stage_ = nullptr;
+    if (old) old->forgetObject(this);
+    onDetachedFromStage();
 }
 
 Matrix DisplayObject::globalMatrix() const {

@@ -24,7 +24,10 @@ class TextField;
 // The phases of one display frame, always in this order:
 enum class FramePhase : std::uint8_t {
     AdvancePlayheads,  // every playing clip moves one frame; children enter and leave their spans
-    FrameActions,      // queued frame actions run, in queue order, until the queue is empty
+    FrameActions,      // queued frame actions run, in queue order, until the queue is empty;
+                       // a clip's action is queued before the actions of the children that
+                       // the same move creates, so a parent acts first and its new content
+                       // restores itself after (and may override what the parent set up)
     Tweens,            // tweens step by the time since the last frame; their callbacks may jump
     EnterFrame,        // per-frame listeners
     Draw,              // the host draws the tree if anything changed

@@ -61,7 +61,8 @@ TEST_F(Timeline, ChildEnteringItsSpanIsCreatedFreshAndRunsItsFrameOneAction) {
     rt::Clip* a = p->clip("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->currentFrame(), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"kid:1 a", "parent:3"})) << "children settle and act before the parent";
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:3", "kid:1 a"}))
+        << "children settle first, then the parent acts before the children it created";
 
     // Move the child on, leave its span and come back: a new instance at frame 1.
     a->gotoAndStop(3);
@@ -273,8 +274,8 @@ TEST_F(Timeline, AClipBuiltOffStageRunsItsActionWhenItArrives) {
     mount("kid");
     log.clear();
     stage->document()->addChild(p);
-    EXPECT_EQ(log, (std::vector<std::string>{"kid:1 b", "kid:1 a", "parent:4"}))
-        << "one action for the frame it is on when it arrives, after its children's";
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:4", "kid:1 b", "kid:1 a"}))
+        << "one action for the frame it is on when it arrives, before its children's";
 }
 
 }  // namespace
