@@ -2,6 +2,7 @@
 
 #include "art/sounds/sounds.h"
 #include "game/play/game_screen.h"
+#include "game/room/room_classes.h"
 #include "game/services.h"
 #include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"
@@ -9,25 +10,8 @@
 
 namespace game {
 
-namespace {
-
-// An item picture rests on its first frame; its other frames are states that
-// the game chooses (the boxes and the book opened, the beaker filled).
-class ItemPicture : public rt::Clip {
-public:
-    void setup() override {
-        addFrameScript(1, [this] { stop(); });
-    }
-};
-
-}  // namespace
-
 void registerGameClasses(rt::SymbolLibrary& library) {
-    for (const std::string& name : library.names()) {
-        const rt::SymbolDef* def = library.find(name);
-        if (name.rfind("item.", 0) == 0 && def->kind == rt::SymbolKind::Clip && def->frameCount > 1)
-            library.registerClass(name, [] { return std::make_shared<ItemPicture>(); });
-    }
+    registerRoomClasses(library);
     library.registerClass("AppRoot", [] { return std::make_shared<AppRoot>(); });
     library.registerClass("ScreenFlow", [] { return std::make_shared<ScreenFlow>(); });
     library.registerClass("VolumePanel", [] { return std::make_shared<VolumePanel>(); });

@@ -10,6 +10,17 @@
 
 namespace game {
 
+const rt::SymbolLibrary& artLibrary() {
+    static const rt::SymbolLibrary lib = [] {
+        rt::SymbolLibrary l;
+        art::defineSymbols(l);
+        addTextParts(l, shellTexts());
+        addTextParts(l, playTexts());
+        return l;
+    }();
+    return lib;
+}
+
 const rt::SymbolLibrary& library() {
     static const rt::SymbolLibrary lib = [] {
         rt::SymbolLibrary l;

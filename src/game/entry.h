@@ -9,6 +9,8 @@ namespace game {
 
 // Every symbol the game draws, with the game's classes registered on them.
 const rt::SymbolLibrary& library();
+// The same symbols without the game's classes: timelines play as drawn.
+const rt::SymbolLibrary& artLibrary();
 
 // Builds the game on the stage (its document) and starts it. Called once by
 // the host right after creating the stage; the platform outlives the stage.

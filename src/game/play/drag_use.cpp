@@ -7,6 +7,7 @@
 #include "game/play/hit_test.h"
 #include "game/play/pickup.h"
 #include "game/play/view_table.h"
+#include "game/room/boards.h"
 #include "game/services.h"
 #include "game/state/my_var.h"
 
@@ -179,23 +180,12 @@ void GameScreen::Leave() {
 }
 
 void GameScreen::checkfun(int board) {
-    struct Board {
-        std::vector<bool MyVarRecord::*> pieces;
-        bool MyVarRecord::*done;
-    };
-    using V = MyVarRecord;
-    static const Board boards[] = {
-        {{&V::mask1_hitted, &V::mask2_hitted, &V::mask3_hitted, &V::mask4_hitted, &V::mask5_hitted}, &V::Masks_hitted},
-        {{&V::shape1_hitted, &V::shape2_hitted, &V::shape3_hitted, &V::shape4_hitted}, &V::Shapes_hitted},
-        {{&V::eye1_hitted, &V::eye2_hitted, &V::eye3_hitted}, &V::Eyes_hitted},
-        {{&V::wood1_hitted, &V::wood2_hitted, &V::wood3_hitted, &V::wood4_hitted}, &V::Woods_hitted},
-    };
-    if (board < 1 || board > 4) return;
-    const Board& b = boards[board - 1];
-    for (auto piece : b.pieces)
+    const BoardRow* b = boardByCheck(board);
+    if (!b) return;
+    for (auto piece : b->pieces)
         if (!(MyVar.*piece)) return;
-    if (MyVar.*b.done) return;
-    MyVar.*b.done = true;
+    if (MyVar.*b->solved) return;
+    MyVar.*b->solved = true;
     std::weak_ptr<DisplayObject> alive = weak_from_this();
     std::weak_ptr<DisplayObject> boardClip = target() ? target()->self() : nullptr;
     rt::Timer::after(theStage(), 500, [this, alive, boardClip, board] {

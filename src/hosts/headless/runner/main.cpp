@@ -4,6 +4,7 @@
 //
 // --demo drives the runtime's small demo scene instead of the game;
 // --symbol NAME shows one symbol of the game's art alone, playing from its frame 1
+// as drawn (no game code runs on it)
 // (paths then start at NAME: "print compartment1.currentLabel").
 //
 // Exit status: 0 when every command was carried out, 1 at the first one that
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
         if (trace && stage) std::cout << stamp(*stage) << " " << line << "\n";
     };
     hosts::HeadlessPlatform platform(traceLine, settings);
-    stage = std::make_unique<rt::Stage>(game::library(), settings.number("frameRate", 30), seed, 800, 480);
+    const rt::SymbolLibrary& library = symbol.empty() ? game::library() : game::artLibrary();
+    stage = std::make_unique<rt::Stage>(library, settings.number("frameRate", 30), seed, 800, 480);
     stage->setTraceSink(traceLine);
 
     runner::FieldWatcher watcher;
