@@ -26,11 +26,12 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
         "resize 1600 960\n"
         "snapshot out/title.png\n"
         "print gameAll.Pause\n"
-        "type 12 34\n";
+        "type 12 34\n"
+        "set MyVar.key1_taken true\n";
     std::vector<runner::Command> cmds;
     runner::ParseError err;
     ASSERT_TRUE(runner::parseScript(src, cmds, err)) << err.line << ": " << err.message;
-    ASSERT_EQ(cmds.size(), 17u);
+    ASSERT_EQ(cmds.size(), 18u);
     EXPECT_EQ(cmds[0].kind, CommandKind::WaitMs);
     EXPECT_EQ(cmds[0].amount, 500);
     EXPECT_EQ(cmds[0].line, 2);
@@ -51,6 +52,9 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
     EXPECT_EQ(cmds[14].text, "out/title.png");
     EXPECT_EQ(cmds[15].text, "gameAll.Pause");
     EXPECT_EQ(cmds[16].text, "12 34");
+    EXPECT_EQ(cmds[17].kind, CommandKind::SetFlag);
+    EXPECT_EQ(cmds[17].text, "key1_taken");
+    EXPECT_EQ(cmds[17].amount, 1);
 }
 
 TEST(ScriptParse, BadLinesNameTheirLineAndTheProblem) {
@@ -75,6 +79,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndTheProblem) {
         {"resize 10 ten\n", 1, "bad size"},
         {"snapshot shot.jpg\n", 1, "must end in .png"},
         {"print\n", 1, "usage: print"},
+        {"set key1_taken true\n", 1, "a flag of MyVar"},
+        {"set MyVar.key1_taken yes\n", 1, "true or false"},
+        {"set MyVar.key1_taken\n", 1, "usage: set"},
         {"\n\n# c\nbackground now\n", 4, "usage: background"},
     };
     for (const Row& r : rows) {

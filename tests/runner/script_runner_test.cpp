@@ -130,6 +130,37 @@ TEST_F(Runner, HiddenObjectsCannotBeTapped) {
     EXPECT_NE(err.message.find("object not visible: rollbtn.face"), std::string::npos) << err.message;
 }
 
+TEST_F(Runner, WhatNoFingerCouldReachCannotBeTapped) {
+    rt::DisplayObject* button = stage->document()->childByName("rollbtn");
+    const double stageY = button->y();
+    struct Row {
+        const char* script;
+        double y;  // where the button is put first
+        const char* fragment;
+    };
+    const Row rows[] = {
+        {"tap @900,100\n", stageY, "point outside the stage: @900,100"},
+        {"press @-1,10\n", stageY, "point outside the stage"},
+        {"tap rollbtn\n", 700, "object off the stage: rollbtn"},
+        {"drag rollbtn to @10,10\n", -400, "object off the stage: rollbtn"},
+    };
+    for (const Row& r : rows) {
+        button->setY(r.y);
+        runner::ParseError err;
+        EXPECT_FALSE(run(r.script, err)) << r.script;
+        EXPECT_NE(err.message.find(r.fragment), std::string::npos) << err.message;
+    }
+    button->setY(stageY);
+    runner::ParseError err;
+    EXPECT_TRUE(run("tap rollbtn\n", err)) << err.message;
+}
+
+TEST_F(Runner, FlagsAreSetThroughTheHostsHookOrRefused) {
+    runner::ParseError err;
+    EXPECT_FALSE(run("set MyVar.Move1 true\n", err));
+    EXPECT_NE(err.message.find("cannot be set in this host"), std::string::npos) << err.message;
+}
+
 TEST_F(Runner, AGameErrorBecomesALineErrorNotACrash) {
     auto* roller = static_cast<rt::Clip*>(stage->document()->childByName("roller"));
     roller->addFrameScript(5, [roller] { roller->gotoAndStop("missing"); });

@@ -18,6 +18,7 @@
 
 #include "field_watcher.h"
 #include "game/entry.h"
+#include "game/script_hooks.h"
 #include "hosts/cairo/font_caches.h"
 #include "hosts/cairo/stage_render.h"
 #include "hosts/common/settings.h"
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
         if (trace && stage->document())
             watcher.check(*stage->document(),
                           [&](const std::string& name, const std::string& value) { traceLine(name + " = " + value); });
+    };
+    hooks.setFlag = [&](const std::string& name, bool value, std::string& why) {
+        return game::setFlagFromScript(*stage, name, value, why);
     };
     hooks.snapshot = [&](const std::string& file, std::string& why) {
         return hosts::writeStagePng(*stage, file, 1.0, &why);

@@ -134,6 +134,15 @@ bool parseScript(const std::string& source, std::vector<Command>& out, ParseErro
                 return fail("snapshot file must end in .png");
             c.text = w[1];
             c.kind = CommandKind::Snapshot;
+        } else if (verb == "set") {
+            if (!need(3, "set MyVar.NAME true|false")) return false;
+            static const std::string kRecord = "MyVar.";
+            if (w[1].compare(0, kRecord.size(), kRecord) != 0 || w[1].size() == kRecord.size())
+                return fail("set takes a flag of MyVar (set MyVar.NAME true|false)");
+            if (w[2] != "true" && w[2] != "false") return fail("set takes true or false, not \"" + w[2] + "\"");
+            c.text = w[1].substr(kRecord.size());
+            c.amount = w[2] == "true" ? 1 : 0;
+            c.kind = CommandKind::SetFlag;
         } else if (verb == "print") {
             if (!need(2, "print EXPR")) return false;
             c.text = w[1];

@@ -1,4 +1,22 @@
 // The runner's input language: one command a line, "#" starts a comment.
+//
+//   wait 500ms | wait 2s | wait 12f      virtual time, or display frames
+//   tap PATH | tap @X,Y                  press and release at once
+//   press PATH | press @X,Y; move @X,Y; release @X,Y
+//   drag PATH to PATH|@X,Y               a stroke over several frames
+//   swipe @X1,Y1 @X2,Y2
+//   key back|tab|backspace|enter; type TEXT
+//   background; foreground; resize W H
+//   snapshot FILE.png
+//   print EXPR        a game field ("MyVar.key1_taken", "netStatus") or PATH.property
+//                     (visible, x, y, alpha, currentFrame, currentLabel, isPlaying, text, ...)
+//   set MyVar.NAME true|false   a progress flag: before the play screen is set up, or
+//                     while no object animates (the input lock free); see game/script_hooks.h
+//
+// PATH is a dotted chain of instance names from the document ("gameAll.games.v_f9.box1").
+// A tap or press must reach what a finger could: a named object that is hidden
+// (or under a hidden ancestor), draws nothing, or whose middle lies off the
+// stage is an error, and so is a point outside the stage.
 #pragma once
 
 #include <optional>
@@ -35,6 +53,7 @@ enum class CommandKind {
     Resize,
     Snapshot,
     Print,
+    SetFlag,
 };
 
 struct Command {
@@ -43,7 +62,7 @@ struct Command {
     double amount = 0;  // ms or frames
     Target from, to;    // pointer targets
     int width = 0, height = 0;
-    std::string text;  // snapshot file, print expression, typed text
+    std::string text;  // snapshot file, print expression, typed text, flag name
 };
 
 struct ParseError {

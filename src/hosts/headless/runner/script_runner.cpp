@@ -67,9 +67,12 @@ rt::DisplayObject* ScriptRunner::resolvePath(const std::string& path) const {
 }
 
 bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& error) const {
+    auto onStage = [this](rt::Point p) { return p.x >= 0 && p.y >= 0 && p.x < stage_.width() && p.y < stage_.height(); };
     if (t.isPoint) {
         out = t.point;
-        return true;
+        if (onStage(out)) return true;
+        error = "point outside the stage: @" + rt::formatNumber(out.x) + "," + rt::formatNumber(out.y);
+        return false;
     }
     rt::DisplayObject* o = resolvePath(t.path);
     if (!o) {
@@ -92,7 +95,10 @@ bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& er
         return false;
     }
     out = {b.x + b.width / 2, b.y + b.height / 2};
-    return true;
+    // A finger cannot reach what is parked off the screen.
+    if (onStage(out)) return true;
+    error = "object off the stage: " + t.path;
+    return false;
 }
 
 bool ScriptRunner::execute(const Command& c, std::string& error) {
@@ -132,6 +138,12 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
                 return false;
             }
             return hooks_.snapshot(c.text, error);
+        case CommandKind::SetFlag:
+            if (!hooks_.setFlag) {
+                error = "flags cannot be set in this host";
+                return false;
+            }
+            return hooks_.setFlag(c.text, c.amount != 0, error);
         case CommandKind::Print: {
             std::string value;
             if (!evaluate(c.text, value, error)) return false;

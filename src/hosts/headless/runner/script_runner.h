@@ -19,6 +19,8 @@ struct RunnerHooks {
     std::function<void()> afterStep;
     // Writes the stage as a PNG; false with a reason on failure.
     std::function<bool(const std::string& file, std::string& error)> snapshot;
+    // Sets a progress flag; false with a reason when it cannot be set now.
+    std::function<bool(const std::string& name, bool value, std::string& error)> setFlag;
 };
 
 class ScriptRunner {
