@@ -240,3 +240,29 @@ TEST_F(PlayTest, TheCategoryMenuAndTheInstructionsSlideInAndOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view's content that hides the down arrow and takes the input lock as it
+// is shown, as the lens board does while its intro plays.
+class ArrowHidingClip : public rt::Clip {
+public:
+    void setup() override {
+        addFrameScript(1, [this] {
+            stop();
+            auto* gs = game::gameScreenOf(this);
+            gs->childByName("downbtn")->setVisible(false);
+            gs->DisabledFunc();
+        });
+    }
+};
+
+TEST_F(PlayTest, WhatAViewsContentSetsAsItIsShownWinsOverTheViewsOwnSetUp) {
+    lib.registerClass("OneShot", [] { return std::make_shared<ArrowHidingClip>(); });
+    enterGame();
+    gs().gotoView("f14");
+    EXPECT_FALSE(gs().childByName("downbtn")->visible()) << "the view showed its arrow first, then its content hid it";
+    EXPECT_TRUE(gs().swipe);
+}
+
+}  // namespace
