@@ -21,8 +21,8 @@ inline const std::vector<ViewRow>& viewTable() {
     static const std::vector<ViewRow> rows = {
         {"f2", true, {"mv12", "mv13", "mv14", "mv15", "mv16", "mv17"}},
         {"f3", true, {"mv18", "mv19", "mv20", "mv21", "mv22", "mv23"}},
-        {"f5", false, {}},
-        {"f6", false, {}},
+        {"f5", false, {"box1"}},
+        {"f6", false, {"door"}},
         {"f8", false, {"box1"}},
         {"f14", false, {"box1"}},
         {"f17", false, {"box1"}},
