@@ -155,6 +155,26 @@ TEST_F(Runner, WhatNoFingerCouldReachCannotBeTapped) {
     EXPECT_TRUE(run("tap rollbtn\n", err)) << err.message;
 }
 
+TEST_F(Runner, ACoveredObjectCannotBeTapped) {
+    // A panel laid over the whole stage takes the press where the button is.
+    auto panel = std::make_shared<rt::DisplayObject>();
+    panel->setName("panel");
+    auto face = std::make_shared<rt::ShapeData>();
+    rt::ShapeLayer layer;
+    layer.path.moveTo(0, 0).lineTo(800, 0).lineTo(800, 480).lineTo(0, 480).close();
+    layer.filled = true;
+    layer.fill = rt::Paint::solid(0xFF404040);
+    face->layers.push_back(layer);
+    panel->addChild(std::make_shared<rt::Shape>(face));
+    stage->document()->addChild(panel);
+    runner::ParseError err;
+    EXPECT_FALSE(run("tap rollbtn\n", err));
+    EXPECT_NE(err.message.find("object covered: rollbtn (a press there reaches panel)"), std::string::npos)
+        << err.message;
+    panel->setVisible(false);
+    EXPECT_TRUE(run("tap rollbtn\n", err)) << err.message;
+}
+
 TEST_F(Runner, FlagsAreSetThroughTheHostsHookOrRefused) {
     runner::ParseError err;
     EXPECT_FALSE(run("set MyVar.Move1 true\n", err));

@@ -15,8 +15,10 @@
 //
 // PATH is a dotted chain of instance names from the document ("gameAll.games.v_f9.box1").
 // A tap or press must reach what a finger could: a named object that is hidden
-// (or under a hidden ancestor), draws nothing, or whose middle lies off the
-// stage is an error, and so is a point outside the stage.
+// (or under a hidden ancestor), draws nothing, whose middle lies off the stage,
+// or that something else covers is an error, and so is a point outside the
+// stage. It lands on the object's middle, or on the nearest point of its
+// drawing when the middle is a hole. A drag's end only has to lie over its target.
 #pragma once
 
 #include <optional>

@@ -66,7 +66,7 @@ rt::DisplayObject* ScriptRunner::resolvePath(const std::string& path) const {
     return doc->findPath(path);
 }
 
-bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& error) const {
+bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& error, bool mustReach) const {
     auto onStage = [this](rt::Point p) { return p.x >= 0 && p.y >= 0 && p.x < stage_.width() && p.y < stage_.height(); };
     if (t.isPoint) {
         out = t.point;
@@ -96,8 +96,31 @@ bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& er
     }
     out = {b.x + b.width / 2, b.y + b.height / 2};
     // A finger cannot reach what is parked off the screen.
-    if (onStage(out)) return true;
-    error = "object off the stage: " + t.path;
+    if (!onStage(out)) {
+        error = "object off the stage: " + t.path;
+        return false;
+    }
+    if (!mustReach) return true;
+    // Where a finger lands on it: its middle, else the nearest point of its
+    // drawing that a press reaches (a ring's middle is a hole); nothing
+    // reachable means something covers it.
+    auto reaches = [&](rt::Point p) {
+        for (rt::DisplayObject* hit = stage_.targetAt(p); hit; hit = hit->parent())
+            if (hit == o) return true;
+        return false;
+    };
+    if (reaches(out)) return true;
+    const rt::Point middle = out;
+    for (double r = 2; r < std::max(b.width, b.height); r += 2)
+        for (int k = 0; k < 16; ++k) {
+            rt::Point p{middle.x + r * std::cos(k * M_PI / 8), middle.y + r * std::sin(k * M_PI / 8)};
+            if (onStage(p) && reaches(p)) {
+                out = p;
+                return true;
+            }
+        }
+    rt::DisplayObject* cover = stage_.targetAt(middle);
+    error = "object covered: " + t.path + (cover ? " (a press there reaches " + cover->name() + ")" : "");
     return false;
 }
 
@@ -118,7 +141,7 @@ bool ScriptRunner::execute(const Command& c, std::string& error) {
         case CommandKind::Move: stage_.pointerMove(kTouchId, c.from.point); return true;
         case CommandKind::Release: stage_.pointerUp(kTouchId, c.from.point); return true;
         case CommandKind::Drag:
-            if (!resolvePoint(c.from, p, error) || !resolvePoint(c.to, q, error)) return false;
+            if (!resolvePoint(c.from, p, error) || !resolvePoint(c.to, q, error, false)) return false;
             stroke(p, q, kDragSteps);
             return true;
         case CommandKind::Swipe: stroke(c.from.point, c.to.point, kSwipeSteps); return true;

@@ -40,7 +40,9 @@ public:
 
 private:
     bool execute(const Command& c, std::string& error);
-    bool resolvePoint(const Target& t, rt::Point& out, std::string& error) const;
+    // Where a pointer command acts. A press must reach the named object
+    // (`mustReach`); a drop only has to land over it.
+    bool resolvePoint(const Target& t, rt::Point& out, std::string& error, bool mustReach = true) const;
     rt::DisplayObject* resolvePath(const std::string& path) const;
     void waitMs(double ms);
     void waitFrames(int n);
