@@ -60,9 +60,10 @@ protected:
         }
     }
     void waitMs(double ms) {
-        double target = stage->now() + ms;
-        while (stage->now() < target) {
-            stage->advanceTime(std::min(10.0, target - stage->now()));
+        // In whole microseconds: a fraction of one would never be stepped.
+        const std::int64_t target = stage->nowUs() + std::llround(ms * 1000);
+        while (stage->nowUs() < target) {
+            stage->advanceUs(std::min<std::int64_t>(10000, target - stage->nowUs()));
             platform->pump(stage->now());
         }
     }

@@ -1,6 +1,6 @@
-// The shell's flows as the runner plays them on the drawn screens: each
-// script of tests/headless/scripts/shell_*.txt gives, for seed 1, exactly the
-// trace stored beside it in shell_*.trace. ROOM_UPDATE_TRACES=1 rewrites the
+// The shell's flows and the room's chains as the runner plays them on the
+// drawn screens: each script of tests/headless/scripts/shell_*.txt and
+// room_*.txt gives, for seed 1, exactly the trace stored beside it (.trace). ROOM_UPDATE_TRACES=1 rewrites the
 // stored traces from the runs (read the diff before committing them).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -67,7 +67,7 @@ TEST_P(ShellScript, GivesItsStoredTrace) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, ShellScript,
                          ::testing::Values("shell_flow", "shell_back", "shell_background", "shell_stretch",
-                                           "shell_tour"),
+                                           "shell_tour", "room_masks", "room_escape"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
