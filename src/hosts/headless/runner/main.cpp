@@ -1,6 +1,9 @@
 // room_runner: plays a script of input against the game on the headless host.
 //
-//   room_runner [--seed N] [--settings FILE] [--trace] [--demo] SCRIPT   (SCRIPT "-" reads standard input)
+//   room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--demo] SCRIPT   (SCRIPT "-" reads standard input)
+//
+// --points FILE writes the script as carried out, every named target replaced
+// by the stage point it acted on, for hosts that play input by points.
 //
 // --demo drives the runtime's small demo scene instead of the game;
 // --symbol NAME shows one symbol of the game's art alone, playing from its frame 1
@@ -30,7 +33,7 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "room_runner: " << why << "\n"
-              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--demo | --symbol NAME] SCRIPT   (SCRIPT - reads stdin)\n";
+              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--demo | --symbol NAME] SCRIPT   (SCRIPT - reads stdin)\n";
     return 2;
 }
 
@@ -48,7 +51,7 @@ std::string stamp(const rt::Stage& stage) { return std::to_string(stage.nowUs() 
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
-    std::string settingsPath, scriptPath;
+    std::string settingsPath, scriptPath, pointsPath;
     bool trace = false;
     bool demo = false;
     std::string symbol;
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
             if (!end || *end) return usage(std::string("bad seed \"") + argv[i] + "\"");
         } else if (a == "--settings" && i + 1 < argc) {
             settingsPath = argv[++i];
+        } else if (a == "--points" && i + 1 < argc) {
+            pointsPath = argv[++i];
         } else if (a == "--trace") {
             trace = true;
         } else if (a == "--demo") {
@@ -117,6 +122,12 @@ int main(int argc, char** argv) {
             watcher.check(*stage->document(),
                           [&](const std::string& name, const std::string& value) { traceLine(name + " = " + value); });
     };
+    std::ofstream points;
+    if (!pointsPath.empty()) {
+        points.open(pointsPath);
+        if (!points) return usage("cannot write \"" + pointsPath + "\"");
+        hooks.resolved = [&](const std::string& line) { points << line << "\n"; };
+    }
     hooks.setFlag = [&](const std::string& name, bool value, std::string& why) {
         return game::setFlagFromScript(*stage, name, value, why);
     };

@@ -124,8 +124,46 @@ bool ScriptRunner::resolvePoint(const Target& t, rt::Point& out, std::string& er
     return false;
 }
 
+namespace {
+
+std::string at(rt::Point p) { return "@" + rt::formatNumber(p.x) + "," + rt::formatNumber(p.y); }
+
+// The command as a line of the language, its targets as points.
+std::string pointLine(const Command& c, rt::Point p, rt::Point q) {
+    switch (c.kind) {
+        case CommandKind::WaitMs: return "wait " + rt::formatNumber(c.amount) + "ms";
+        case CommandKind::WaitFrames: return "wait " + rt::formatNumber(c.amount) + "f";
+        case CommandKind::Tap: return "tap " + at(p);
+        case CommandKind::Press: return "press " + at(p);
+        case CommandKind::Move: return "move " + at(c.from.point);
+        case CommandKind::Release: return "release " + at(c.from.point);
+        case CommandKind::Drag: return "drag " + at(p) + " to " + at(q);
+        case CommandKind::Swipe: return "swipe " + at(c.from.point) + " " + at(c.to.point);
+        case CommandKind::KeyBack: return "key back";
+        case CommandKind::KeyTab: return "key tab";
+        case CommandKind::KeyBackspace: return "key backspace";
+        case CommandKind::KeyEnter: return "key enter";
+        case CommandKind::Type: return "type " + c.text;
+        case CommandKind::Background: return "background";
+        case CommandKind::Foreground: return "foreground";
+        case CommandKind::Resize: return "resize " + std::to_string(c.width) + " " + std::to_string(c.height);
+        case CommandKind::Snapshot: return "snapshot " + c.text;
+        case CommandKind::Print: return "print " + c.text;
+        case CommandKind::SetFlag: return "set MyVar." + c.text + (c.amount != 0 ? " true" : " false");
+    }
+    return "";
+}
+
+}  // namespace
+
 bool ScriptRunner::execute(const Command& c, std::string& error) {
     rt::Point p, q;
+    if (!carryOut(c, error, p, q)) return false;
+    if (hooks_.resolved) hooks_.resolved(pointLine(c, p, q));
+    return true;
+}
+
+bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, rt::Point& q) {
     switch (c.kind) {
         case CommandKind::WaitMs: waitMs(c.amount); return true;
         case CommandKind::WaitFrames: waitFrames(int(c.amount)); return true;

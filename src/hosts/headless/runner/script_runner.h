@@ -19,6 +19,10 @@ struct RunnerHooks {
     std::function<void()> afterStep;
     // Writes the stage as a PNG; false with a reason on failure.
     std::function<bool(const std::string& file, std::string& error)> snapshot;
+    // Each command carried out, with every object it named replaced by the
+    // stage point it acted on ("tap @412,300"), so that the same input can be
+    // played on a host that knows no paths.
+    std::function<void(const std::string& line)> resolved;
     // Sets a progress flag; false with a reason when it cannot be set now.
     std::function<bool(const std::string& name, bool value, std::string& error)> setFlag;
 };
@@ -40,6 +44,7 @@ public:
 
 private:
     bool execute(const Command& c, std::string& error);
+    bool carryOut(const Command& c, std::string& error, rt::Point& p, rt::Point& q);
     // Where a pointer command acts. A press must reach the named object
     // (`mustReach`); a drop only has to land over it.
     bool resolvePoint(const Target& t, rt::Point& out, std::string& error, bool mustReach = true) const;

@@ -1,0 +1,66 @@
+// Plays a script of points (room_runner --points) on the phone build in
+// Chromium with touch, in real time, and takes its snapshots: the same input
+// as the headless runner's, so a chain of the level can be tried by hand on
+// the phone build.  node play_points.js SITE POINTS.txt OUT_DIR
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { start } = require('./server');
+
+const [site, pointsFile, out] = process.argv.slice(2).map((a) => path.resolve(a));
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const FRAME_MS = 1000 / 30;
+const DRAG_STEPS = 8;
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+start(site, 0, async (server, port) => {
+  fs.mkdirSync(out, { recursive: true });
+  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.log('console error: ' + m.text()); });
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await sleep(500);
+  const cdp = await context.newCDPSession(page);
+  // Stage points of the design (800 x 480) to the page, stretched on each axis as the game is.
+  const toPage = (p) => ({ x: p.x * PHONE.viewport.width / 800, y: p.y * PHONE.viewport.height / 480 });
+  const point = (s) => { const [x, y] = s.slice(1).split(',').map(Number); return toPage({ x, y }); };
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [p] : [] });
+  let shot = 0;
+  for (const line of fs.readFileSync(pointsFile, 'utf8').split('\n')) {
+    const w = line.trim().split(/\s+/);
+    if (!w[0]) continue;
+    if (w[0] === 'wait') {
+      const v = parseFloat(w[1]);
+      await sleep(w[1].endsWith('ms') ? v : v * FRAME_MS);
+    } else if (w[0] === 'tap') {
+      const p = point(w[1]);
+      await touch('touchStart', p);
+      await touch('touchEnd');
+    } else if (w[0] === 'drag') {
+      const a = point(w[1]), b = point(w[3]);
+      await touch('touchStart', a);
+      for (let i = 1; i <= DRAG_STEPS; i++) {
+        await sleep(FRAME_MS);
+        await touch('touchMove', { x: a.x + (b.x - a.x) * i / DRAG_STEPS, y: a.y + (b.y - a.y) * i / DRAG_STEPS });
+      }
+      await touch('touchEnd');
+    } else if (w[0] === 'snapshot') {
+      await page.screenshot({ path: path.join(out, `${String(++shot).padStart(2, '0')}-${w[1]}`) });
+    } else if (w[0] === 'print' || w[0] === 'set') {
+      console.log(`skipped (the page has no paths): ${line}`);
+    } else {
+      console.log(`not played here: ${line}`);
+    }
+  }
+  await page.screenshot({ path: path.join(out, 'last.png') });
+  await browser.close();
+  server.close();
+});
