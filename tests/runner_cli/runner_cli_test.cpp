@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -121,6 +122,30 @@ TEST_F(RunnerCli, AMalformedSettingsFileIsOneLineAndTheDefaults) {
     RunResult r = runRunner(dir, "--demo --settings settings.txt -", "wait 1f\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lineCount(r.err), 1) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The points file plays the same input by stage points: run again from it,
+// the game gives the same trace.
+TEST_F(RunnerCli, ThePointsFileReplaysTheSameInputByPoints) {
+    const std::string script =
+        "wait 2f\ntap gameAll.playbtn\ntap gameAll.skipbtn\nwait 3s\ntap gameAll.games.v_main.mv1\nwait 1f\n"
+        "tap gameAll.games.v_f4.key1\nwait 1s\nprint gameAll.games.held\n";
+    RunResult named = runRunner(dir, "--trace --points points.txt -", script);
+    ASSERT_EQ(named.status, 0) << named.err;
+    std::ifstream in(dir / "points.txt");
+    std::string points((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream lines(points);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("gameAll.") != std::string::npos) EXPECT_EQ(line.rfind("print ", 0), 0u) << line;
+    EXPECT_NE(points.find("tap @"), std::string::npos) << points;
+    RunResult replayed = runRunner(dir, "--trace points.txt");
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, named.out);
+    EXPECT_NE(named.out.find("held = \"Key1\""), std::string::npos) << named.out;
 }
 
 }  // namespace
