@@ -10,23 +10,25 @@
 
 namespace game {
 
+namespace {
+// The drawn symbols and the texts placed in them.
+rt::SymbolLibrary drawnSymbols() {
+    rt::SymbolLibrary l;
+    art::defineSymbols(l);
+    addTextParts(l, shellTexts());
+    addTextParts(l, playTexts());
+    return l;
+}
+}  // namespace
+
 const rt::SymbolLibrary& artLibrary() {
-    static const rt::SymbolLibrary lib = [] {
-        rt::SymbolLibrary l;
-        art::defineSymbols(l);
-        addTextParts(l, shellTexts());
-        addTextParts(l, playTexts());
-        return l;
-    }();
+    static const rt::SymbolLibrary lib = drawnSymbols();
     return lib;
 }
 
 const rt::SymbolLibrary& library() {
     static const rt::SymbolLibrary lib = [] {
-        rt::SymbolLibrary l;
-        art::defineSymbols(l);
-        addTextParts(l, shellTexts());
-        addTextParts(l, playTexts());
+        rt::SymbolLibrary l = drawnSymbols();
         registerGameClasses(l);
         defineDemoSymbols(l);
         return l;
