@@ -13,7 +13,7 @@
 #include "game/room/hosts.h"
 #include "game/room/item_pictures.h"
 #include "game/room/mask_shelf.h"
-#include "game/room/one_shots.h"
+#include "game/room/animated_clips.h"
 
 namespace {
 
@@ -164,8 +164,9 @@ TEST(RoomDrawings, EveryCloseUpObjectHasItsMirrorInItsWall) {
     std::vector<Twin> twins;
     for (const game::CompartmentRow& r : game::compartments())
         if (*r.trigger) twins.push_back({r.symbol, r.mirrorIn});
-    for (const game::HostRow& r : game::hosts()) twins.push_back({r.symbol, r.mirrorIn});
-    for (const game::OneShotRow& r : game::oneShots()) twins.push_back({r.symbol, r.mirrorIn});
+    for (const game::HostRow& r : game::hosts())
+        if (*r.mirrorIn) twins.push_back({r.symbol, r.mirrorIn});  // an inspect view's content has none
+    twins.push_back({"keyLock", "f2"});
     for (const Twin& t : twins) {
         const rt::SymbolDef* wall = symbol("view." + t.wall);
         ASSERT_NE(wall, nullptr);
@@ -174,7 +175,7 @@ TEST(RoomDrawings, EveryCloseUpObjectHasItsMirrorInItsWall) {
 }
 
 TEST(RoomDrawings, TheKeyLockTurnsOverItsFramesAndTakesTheKeyOnItsHitShape) {
-    const game::OneShotRow& row = *game::oneShotBySymbol("keyLock");
+    const game::AnimatedRow& row = *game::animatedBySymbol("keyLock");
     const rt::SymbolDef* def = symbol(row.symbol);
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->frameCount, row.animation.rest);

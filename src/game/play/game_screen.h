@@ -58,6 +58,8 @@ public:
     void onTouchBegin(const rt::Event& e);
     void onTouchEnd(const rt::Event& e);
     void clsbtnfun();
+    // Back to the view an inspect view was opened from (MyVar.cframe).
+    void returnToView();
     void lensListRemove();
     void DisabledFunc();
     void EnabledFunc();

@@ -2,6 +2,7 @@
 // hotspots, the inspect views' close button and the input lock.
 #include "game/play/game_screen.h"
 #include "game/play/view_table.h"
+#include "game/room/lens_puzzle.h"
 #include "game/services.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
@@ -106,7 +107,9 @@ void GameScreen::lensRuleOnLeaving() {
 }
 
 void GameScreen::lensListRemove() {
-    // The lens puzzle fills this in; with no lens puzzle running there is nothing to stop.
+    DisplayObject* content = viewContent();
+    auto* puzzle = content ? dynamic_cast<LensPuzzle*>(content->findPath("box1.box.puzMc")) : nullptr;
+    if (puzzle) puzzle->stopPuzzle();  // nothing to stop during the insertion or the intro
 }
 
 void GameScreen::SwipeAndTap() {
@@ -172,6 +175,10 @@ void GameScreen::clsbtnfun() {
         int frame = row->iconFrame(MyVar);
         if (frame > 0 && ic->kind() == rt::ObjectKind::Clip) static_cast<rt::Clip*>(ic)->gotoAndStop(frame);
     }
+    returnToView();
+}
+
+void GameScreen::returnToView() {
     if (!std::isnan(MyVar.cframe)) gotoFrame(int(MyVar.cframe));
 }
 

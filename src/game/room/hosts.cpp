@@ -1,10 +1,29 @@
 #include "hosts.h"
 
+#include "game/play/game_screen.h"
+
 namespace game {
 
 namespace {
 using V = MyVarRecord;
+
+// Clue 3's board: once the digits have been revealed, they rest at once and
+// the clue counts as seen.
+void digitsRevealed(ObjectClip& board) {
+    if (!MyVar.coin1_hitted) return;
+    MyVar.Clue3_check = true;
+    if (rt::Clip* box = board.clip("box"))
+        for (const char* n : {"num1", "num2", "num3", "num4"})
+            if (rt::Clip* digit = box->clip(n)) digit->gotoAndStop("a3");
 }
+
+// The painting: once area 6 has taken the Brush, its icon stays hidden.
+void brushUsedUp(ObjectClip& board) {
+    if (!MyVar.brush6_hitted || board.mirror()) return;
+    if (GameScreen* gs = board.screen())
+        if (rt::DisplayObject* brush = gs->icon("Brush")) brush->setVisible(false);
+}
+}  // namespace
 
 const std::vector<HostRow>& hosts() {
     static const std::vector<HostRow> rows = {
@@ -16,9 +35,18 @@ const std::vector<HostRow>& hosts() {
          .secondStage = &V::Eyes1_hitted, .afterFrame = 2},
         {.symbol = "woodsBoard", .view = "f32", .mirrorIn = "f1", .solved = &V::Woods_hitted},
         {.symbol = "lensBoard", .view = "f14", .mirrorIn = "f2", .solved = &V::PuzzDone,
-         .secondStage = &V::Puzz_Done, .afterFrame = 3, .hosted = "boxs"},
+         .secondStage = &V::Puzz_Done, .afterFrame = 3, .hosted = "boxs", .midFrame = 2,
+         .midFlag = &V::hairpin_hitted},
         {.symbol = "coverBoard", .view = "f8", .mirrorIn = "f2", .solved = &V::Move2,
          .secondStage = &V::Move_2, .afterFrame = 2},
+        {.symbol = "screwPlate", .view = "f10", .mirrorIn = "f3", .solved = &V::screwdriver_hitted,
+         .secondStage = &V::screwdriver1_hitted, .afterFrame = 2},
+        {.symbol = "bookPages", .view = "f22", .solved = &V::Move7, .afterFrame = 2, .hosted = "",
+         .setsOnAfter = &V::Clue2_check},
+        {.symbol = "coinBoard", .view = "f26", .mirrorIn = "f2", .solved = &V::coin_hitted, .afterFrame = 2,
+         .hosted = "", .onAfter = digitsRevealed},
+        {.symbol = "brushBoard", .view = "f20", .mirrorIn = "f1", .solved = &V::Move6, .afterFrame = 2,
+         .hosted = "", .onAfter = brushUsedUp},
         {.symbol = "codeLock1", .view = "f17", .mirrorIn = "f2", .solved = &V::Check1,
          .secondStage = &V::Check_1, .afterFrame = 2},
         {.symbol = "codeLock2", .view = "f23", .mirrorIn = "f1", .solved = &V::Check2,
@@ -40,20 +68,29 @@ const HostRow* hostBySymbol(const std::string& symbol) {
 void HostClip::setup() {
     row_ = symbol() ? hostBySymbol(symbol()->name) : nullptr;
     if (!row_) return;
-    addFrameScript(1, [this] {
+    auto solved = [this] { return MyVar.*row_->solved && (!row_->alsoSolved || MyVar.*row_->alsoSolved); };
+    addFrameScript(1, [this, solved] {
         stop();
-        bool solved = MyVar.*row_->solved && (!row_->alsoSolved || MyVar.*row_->alsoSolved);
-        if (solved && row_->afterFrame > 0) gotoAndStop(row_->afterFrame);
+        if (row_->midFrame > 0 && MyVar.*row_->midFlag) gotoAndStop(row_->midFrame);
+        else if (solved() && row_->afterFrame > 0) gotoAndStop(row_->afterFrame);
+        else onUnsolved();
     });
+    if (row_->midFrame > 0 && row_->midFrame <= totalFrames())
+        addFrameScript(row_->midFrame, [this, solved] {
+            stop();
+            if (solved()) gotoAndStop(row_->afterFrame);
+        });
     if (row_->afterFrame <= 0 || row_->afterFrame > totalFrames()) return;
     addFrameScript(row_->afterFrame, [this] {
         stop();
-        rt::Clip* box = clip(row_->hosted);
-        if (!box) return;
-        // Seen open before: straight to its open rest, whose own rules go on
-        // to closed or emptied. Otherwise it plays its opening now.
-        if (row_->secondStage && MyVar.*row_->secondStage) box->gotoAndStop("a3");
-        else box->play();
+        if (row_->setsOnAfter) MyVar.*row_->setsOnAfter = true;
+        if (rt::Clip* box = *row_->hosted ? clip(row_->hosted) : nullptr) {
+            // Seen open before: straight to its open rest, whose own rules go on
+            // to closed or emptied. Otherwise it plays its opening now.
+            if (row_->secondStage && MyVar.*row_->secondStage) box->gotoAndStop("a3");
+            else box->play();
+        }
+        if (row_->onAfter) row_->onAfter(*this);
     });
 }
 

@@ -13,12 +13,19 @@ namespace game {
 struct HostRow {
     const char* symbol;
     const char* view;  // its close-up
-    const char* mirrorIn;
+    const char* mirrorIn = "";
     Flag solved;               // the first stage: the after frame is shown
     Flag alsoSolved = nullptr;  // a second flag the first stage needs (lock 4)
     Flag secondStage = nullptr;  // set by the compartment at its first a3
     int afterFrame = 0;          // 0: no after frame (the woods board)
     const char* hosted = "box";  // the compartment's instance name on the after frame
+    // A stage between the two (the lens board's holder): frame 1 goes there
+    // when its flag is set, and it goes on to the after frame when solved.
+    int midFrame = 0;
+    Flag midFlag = nullptr;
+    Flag setsOnAfter = nullptr;  // set when the after frame shows (a clue seen)
+    // What else the after frame does, once its hosted clip is settled.
+    void (*onAfter)(ObjectClip& host) = nullptr;
 };
 
 const std::vector<HostRow>& hosts();
@@ -28,7 +35,9 @@ class HostClip : public ObjectClip {
 public:
     void setup() override;
 
-private:
+protected:
+    // Frame 1 shown unsolved: what the puzzle arms (a code lock its inputs).
+    virtual void onUnsolved() {}
     const HostRow* row_ = nullptr;
 };
 

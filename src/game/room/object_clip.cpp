@@ -7,6 +7,12 @@
 
 namespace game {
 
+Flag takenFlag(const ItemPickup& item) {
+    if (item.taken) return item.taken;
+    const ItemPictureRow* row = itemPictureByChild(item.child);
+    return row ? row->taken : nullptr;
+}
+
 std::string viewOf(const rt::DisplayObject* o) {
     for (const rt::DisplayObject* p = o; p; p = p->parent()) {
         const std::string& n = p->name();
@@ -84,14 +90,16 @@ void ObjectClip::addStateAnimation(const StateAnimation& a, std::function<void()
 void ObjectClip::pickUp(rt::DisplayObject& item, const ItemPickup& how, std::function<void()> after) {
     GameScreen* gs = screen();
     const ItemPictureRow* row = itemPictureByChild(how.child);
-    if (!gs || !row) return;
+    Flag flag = how.taken ? how.taken : row ? row->taken : nullptr;
+    const char* icon = how.icon ? how.icon : row ? row->item : nullptr;
+    if (!gs || !flag || !icon) return;
     PickupSpec spec;
     spec.targetX = how.inPlace ? item.x() : how.x;
     spec.targetY = how.inPlace ? item.y() : how.y;
     spec.targetScale = how.scale;
     spec.fadeDelayMs = 100;
-    spec.flag = row->taken;
-    spec.icon = row->item;
+    spec.flag = flag;
+    spec.icon = icon;
     spec.after = std::move(after);
     runPickup(*gs, item, spec);
 }

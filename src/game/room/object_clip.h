@@ -34,7 +34,14 @@ struct ItemPickup {
     bool inPlace = true;  // grows where it lies; otherwise flies to (x, y)
     double x = 0, y = 0;  // in the clip's own coordinates
     double scale = 1;
+    // For items that are not among the item pictures (the hairpin): the flag
+    // set at the tap and the icon given. Otherwise both come from the picture.
+    Flag taken = nullptr;
+    const char* icon = nullptr;
 };
+
+// The flag an item's pickup sets (its picture's, unless the row names one).
+Flag takenFlag(const ItemPickup& item);
 
 class ObjectClip : public rt::Clip {
 public:

@@ -1,12 +1,16 @@
 #include "room_classes.h"
 
 #include "game/room/boards.h"
+#include "game/room/brush_areas.h"
+#include "game/room/code_locks.h"
 #include "game/room/compartments.h"
 #include "game/room/exit_door.h"
+#include "game/room/hairpin.h"
+#include "game/room/lens_puzzle.h"
 #include "game/room/hosts.h"
 #include "game/room/item_pictures.h"
 #include "game/room/mask_shelf.h"
-#include "game/room/one_shots.h"
+#include "game/room/animated_clips.h"
 
 namespace game {
 
@@ -24,13 +28,20 @@ void registerRoomClasses(rt::SymbolLibrary& library) {
     }
     for (const CompartmentRow& r : compartments()) on<Compartment>(library, r.symbol);
     for (const HostRow& r : hosts()) on<HostClip>(library, r.symbol);
+    for (const CodeLockRow& r : codeLocks()) on<WheelLock>(library, r.symbol);
+    on<DigitLock>(library, "codeLock3");
+    for (int k = 1; k <= 9; ++k) on<BrushArea>(library, "brushBoard.b" + std::to_string(k));
     for (const BoardRow& b : boards())
         for (int k = 1; k <= int(b.pieces.size()); ++k) on<SlotClip>(library, slotSymbol(b, k));
-    for (const OneShotRow& r : oneShots()) on<OneShotClip>(library, r.symbol);
+    for (const AnimatedRow& r : animatedClips()) on<AnimatedClip>(library, r.symbol);
     on<ShelfDoor>(library, "shelfDoor");
     on<MaskShelf>(library, "maskShelf");
     on<PassThroughPicture>(library, "maskShelf.Key2");
     on<ExitDoor>(library, "exitDoor");
+    on<HairpinClip>(library, "hairpinOpen");
+    on<BookClip>(library, "bookClip");
+    on<LensHolder>(library, "lensBoard.box");
+    on<LensPuzzle>(library, "lensBoard.box.puzMc");
     on<EscapeAnimation>(library, "exitDoor.escape");
 }
 

@@ -1,0 +1,223 @@
+#include "code_locks.h"
+
+#include "game/play/game_screen.h"
+#include "game/services.h"
+#include "runtime/text_field.h"
+#include "runtime/timer.h"
+
+namespace game {
+
+namespace {
+using V = MyVarRecord;
+constexpr int kDigits = 4;
+constexpr rt::Argb kDigitColour = 0xFFF4E8CF;  // cream on the dark glass
+const char* const kLock3Code[kDigits] = {"1", "3", "5", "7"};
+}  // namespace
+
+const std::vector<CodeLockRow>& codeLocks() {
+    static const std::vector<CodeLockRow> rows = {
+        {.symbol = "codeLock1", .wheels = {{"m1", 4, "a3"}, {"m2", 4, "a4"}, {"m3", 4, "a2"}},
+         .clue = &V::Clue1_check, .solved = &V::Check1},
+        {.symbol = "codeLock2", .wheels = {{"n1", 5, "a4"}, {"n2", 5, "a3"}, {"n3", 5, "a3"}, {"n4", 5, "a4"}},
+         .clue = &V::Clue2_check, .solved = &V::Check2, .takesIcon = "Book"},
+        {.symbol = "codeLock4", .wheels = {{"c1", 5, "a4"}}, .clue = &V::Clue4_check, .solved = &V::Check4,
+         .takesIcon = "Beaker", .delayMs = 200, .confirmButton = true},
+    };
+    return rows;
+}
+
+const CodeLockRow* codeLockBySymbol(const std::string& symbol) {
+    for (const CodeLockRow& r : codeLocks())
+        if (symbol == r.symbol) return &r;
+    return nullptr;
+}
+
+// --- the wheel locks ----------------------------------------------------------------
+
+void WheelLock::setup() {
+    lock_ = symbol() ? codeLockBySymbol(symbol()->name) : nullptr;
+    HostClip::setup();
+}
+
+void WheelLock::onUnsolved() {
+    if (!lock_) return;
+    count_.clear();
+    if (lock_->confirmButton) MyVar.*lock_->solved = false;  // lock 4's code is set anew on every showing
+    for (const WheelSpec& spec : lock_->wheels)
+        if (rt::Clip* wheel = clip(spec.name)) armWheel(*wheel, spec);
+    if (lock_->confirmButton)
+        if (rt::Clip* button = clip("btn")) armButton(*button);
+}
+
+void WheelLock::armWheel(rt::Clip& wheel, const WheelSpec& spec) {
+    wheel.gotoAndStop(1);
+    count_[&wheel] = 0;
+    rt::Clip* w = &wheel;
+    wheel.exposeField("count", [this, w] { return rt::FieldValue(count_.count(w) ? count_.at(w) : 0); });
+    if (mirror()) return;
+    // Turn bK runs from state aK to the next; its first frame takes the lock,
+    // the frame before its last gives it back, its last rests and tests.
+    for (int k = 1; k <= spec.states; ++k) {
+        std::string turn = "b" + std::to_string(k);
+        if (!wheel.hasLabel(turn)) continue;
+        int first = wheel.frameOf(turn);
+        bool lastTurn = k == spec.states;
+        int last = lastTurn ? wheel.totalFrames() : wheel.frameOf("a" + std::to_string(k + 1));
+        wheel.addFrameScript(first, [this] { lock(); });
+        wheel.addFrameScript(last - 1, [this] { unlock(); });
+        wheel.addFrameScript(last, [this, w, lastTurn] {
+            w->stop();
+            check_Fun();
+            if (lastTurn) w->gotoAndStop(1);  // back to a1, without a further test
+        });
+    }
+    arm(&wheel, "num_Fun1", [this, w] { num_Fun1(*w); });
+}
+
+void WheelLock::num_Fun1(rt::Clip& wheel) {
+    // A wheel takes a tap at every rest; it is armed again for the next one.
+    arm(&wheel, "num_Fun1", [this, w = &wheel] { num_Fun1(*w); });
+    cue("butsound");
+    int states = 0;
+    for (const WheelSpec& spec : lock_->wheels)
+        if (wheel.name() == spec.name) states = spec.states;
+    int& count = count_[&wheel];
+    if (++count > states) count = 1;
+    wheel.gotoAndPlay("b" + std::to_string(count));
+}
+
+void WheelLock::check_Fun() {
+    for (const WheelSpec& spec : lock_->wheels) {
+        rt::Clip* wheel = clip(spec.name);
+        if (!wheel || wheel->currentFrameLabel() != spec.code) return;
+    }
+    if (MyVar.*lock_->solved || !(MyVar.*lock_->clue)) return;
+    if (lock_->confirmButton) {  // lock 4: the code is set; the button does the rest
+        MyVar.*lock_->solved = true;
+        return;
+    }
+    cue("puzzle fix");
+    open();
+}
+
+void WheelLock::open() {
+    GameScreen* gs = screen();
+    if (gs && *lock_->takesIcon)
+        if (rt::DisplayObject* ic = gs->icon(lock_->takesIcon)) {
+            ic->setVisible(false);
+            gs->invSpliceFun(ic);
+        }
+    if (!lock_->confirmButton) lock();
+    for (const WheelSpec& spec : lock_->wheels) disarm(clip(spec.name), "num_Fun1");
+    if (!lock_->confirmButton) MyVar.*lock_->solved = true;
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    rt::Timer::after(theStage(), lock_->delayMs, [this, alive] {
+        if (!alive.expired() && onStage()) gotoAndStop(2);
+    });
+}
+
+void WheelLock::armButton(rt::Clip& button) {
+    button.gotoAndStop(1);
+    if (mirror()) return;
+    rt::Clip* b = &button;
+    if (button.totalFrames() >= 2)
+        button.addFrameScript(2, [this] {
+            if (!MyVar.Check4) return;  // pressed too early: it stays down until the view is shown again
+            MyVar.Move9 = true;
+            open();
+        });
+    arm(button.childByName("Move9"), "Move9", [this, b] {
+        cue("butsound");
+        b->gotoAndStop(2);
+    });
+}
+
+// --- the digit lock -----------------------------------------------------------------
+
+rt::TextField* DigitLock::field(int k) const {
+    return dynamic_cast<rt::TextField*>(childByName("txt" + std::to_string(k)));
+}
+
+void DigitLock::onUnsolved() {
+    if (rt::DisplayObject* mark = childByName("focus")) {
+        mark->setVisible(false);
+        if (rt::DisplayObject* first = childByName("win1")) {
+            rt::Rect r = first->bounds(this);
+            markOffset_ = {mark->x() - r.x, mark->y() - r.y};
+        }
+    }
+    if (mirror()) return;
+    for (int k = 1; k <= kDigits; ++k) {
+        rt::DisplayObject* window = childByName("win" + std::to_string(k));
+        if (!window) continue;
+        rt::Rect r = window->bounds(this);
+        auto txt = std::make_shared<rt::TextField>();
+        txt->setName("txt" + std::to_string(k));
+        rt::TextStyle style;
+        style.size = r.height * 0.7;
+        style.bold = true;
+        style.color = kDigitColour;
+        style.align = rt::TextAlign::Center;
+        txt->setStyle(style);
+        txt->setSize(r.width, r.height);
+        txt->setPosition(r.x, r.y + r.height * 0.1);
+        txt->setInput(true);
+        txt->setRestrict("0-9");
+        txt->setMaxChars(1);
+        txt->setTabIndex(k);
+        addChild(txt);
+        rt::TextField* t = txt.get();
+        txt->addEventListener(rt::EventType::Change, "clickfun", [this, k](rt::Event&) { clickfun(k); });
+        txt->addEventListener(rt::EventType::FocusIn, "checkFocus", [this, t](rt::Event&) { checkFocus(*t); });
+    }
+    if (rt::TextField* first = field(1)) theStage().setFocus(first);
+}
+
+void DigitLock::checkFocus(rt::TextField& f) {
+    f.setText("");  // a field taken again is emptied for a new digit
+    showFocus(&f);
+}
+
+// The brass mark stands over the window whose field has the focus; it is
+// drawn over win1, and keeps that offset to each window.
+void DigitLock::showFocus(rt::TextField* f) {
+    rt::DisplayObject* mark = childByName("focus");
+    if (!mark) return;
+    mark->setVisible(f != nullptr);
+    rt::DisplayObject* window = f ? childByName("win" + f->name().substr(3)) : nullptr;
+    if (!window) return;
+    bringToFront(mark);
+    rt::Rect r = window->bounds(this);
+    mark->setPosition(r.x + markOffset_.x, r.y + markOffset_.y);
+}
+
+void DigitLock::clickfun(int k) {
+    cue("butsound");
+    rt::TextField* next = nullptr;
+    for (int i = k; i <= kDigits && !next; ++i)
+        if (field(i) && field(i)->text().empty()) next = field(i);
+    for (int i = 1; i <= kDigits && !next; ++i)
+        if (field(i) && field(i)->text().empty()) next = field(i);
+    theStage().setFocus(next);
+    if (!next) showFocus(nullptr);
+    for (int i = 0; i < kDigits; ++i)
+        if (!field(i + 1) || field(i + 1)->text() != kLock3Code[i]) return;
+    if (MyVar.Check3 || !MyVar.Clue3_check) return;
+    lock();
+    cue("puzzle fix");
+    for (int i = 1; i <= kDigits; ++i) {
+        rt::TextField* f = field(i);
+        f->setInput(false);
+        f->removeEventListener(rt::EventType::Change, "clickfun");
+        f->removeEventListener(rt::EventType::FocusIn, "checkFocus");
+    }
+    theStage().setFocus(nullptr);
+    showFocus(nullptr);
+    MyVar.Check3 = true;
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    rt::Timer::after(theStage(), 400, [this, alive] {
+        if (!alive.expired() && onStage()) gotoAndStop(2);
+    });
+}
+
+}  // namespace game
