@@ -27,11 +27,12 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
         "snapshot out/title.png\n"
         "print gameAll.Pause\n"
         "type 12 34\n"
-        "set MyVar.key1_taken true\n";
+        "set MyVar.key1_taken true\n"
+        "follow gameAll.games.v_f14.box1.box.puzMc.lens 40f\n";
     std::vector<runner::Command> cmds;
     runner::ParseError err;
     ASSERT_TRUE(runner::parseScript(src, cmds, err)) << err.line << ": " << err.message;
-    ASSERT_EQ(cmds.size(), 18u);
+    ASSERT_EQ(cmds.size(), 19u);
     EXPECT_EQ(cmds[0].kind, CommandKind::WaitMs);
     EXPECT_EQ(cmds[0].amount, 500);
     EXPECT_EQ(cmds[0].line, 2);
@@ -55,6 +56,9 @@ TEST(ScriptParse, EveryCommandReadsItsArguments) {
     EXPECT_EQ(cmds[17].kind, CommandKind::SetFlag);
     EXPECT_EQ(cmds[17].text, "key1_taken");
     EXPECT_EQ(cmds[17].amount, 1);
+    EXPECT_EQ(cmds[18].kind, CommandKind::Follow);
+    EXPECT_EQ(cmds[18].from.path, "gameAll.games.v_f14.box1.box.puzMc.lens");
+    EXPECT_EQ(cmds[18].amount, 40);
 }
 
 TEST(ScriptParse, BadLinesNameTheirLineAndTheProblem) {
@@ -82,6 +86,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndTheProblem) {
         {"set key1_taken true\n", 1, "a flag of MyVar"},
         {"set MyVar.key1_taken yes\n", 1, "true or false"},
         {"set MyVar.key1_taken\n", 1, "usage: set"},
+        {"follow lens\n", 1, "usage: follow"},
+        {"follow lens 2s\n", 1, "usage: follow"},
+        {"follow @1,2 3f\n", 1, "bad target"},
         {"\n\n# c\nbackground now\n", 4, "usage: background"},
     };
     for (const Row& r : rows) {

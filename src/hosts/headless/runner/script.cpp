@@ -95,6 +95,15 @@ bool parseScript(const std::string& source, std::vector<Command>& out, ParseErro
             if (!parseTarget(w[1], c.from)) return fail("bad target \"" + w[1] + "\"");
             if (!parseTarget(w[3], c.to)) return fail("bad target \"" + w[3] + "\"");
             c.kind = CommandKind::Drag;
+        } else if (verb == "follow") {
+            double v = 0;
+            const std::string& a = w.size() == 3 ? w[2] : "";
+            if (w.size() != 3 || a.size() < 2 || a.back() != 'f' || !parseNumber(a.substr(0, a.size() - 1), v) ||
+                v < 1 || v != double(long(v)))
+                return fail("usage: follow PATH 40f");
+            if (!parseTarget(w[1], c.from) || c.from.isPoint) return fail("bad target \"" + w[1] + "\"");
+            c.amount = v;
+            c.kind = CommandKind::Follow;
         } else if (verb == "swipe") {
             if (!need(3, "swipe @X1,Y1 @X2,Y2")) return false;
             if (!parsePoint(w[1], c.from.point) || !parsePoint(w[2], c.to.point))

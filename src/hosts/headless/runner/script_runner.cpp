@@ -139,6 +139,7 @@ std::string pointLine(const Command& c, rt::Point p, rt::Point q) {
         case CommandKind::Release: return "release " + at(c.from.point);
         case CommandKind::Drag: return "drag " + at(p) + " to " + at(q);
         case CommandKind::Swipe: return "swipe " + at(c.from.point) + " " + at(c.to.point);
+        case CommandKind::Follow: return "";  // written step by step as it is carried out
         case CommandKind::KeyBack: return "key back";
         case CommandKind::KeyTab: return "key tab";
         case CommandKind::KeyBackspace: return "key backspace";
@@ -159,7 +160,7 @@ std::string pointLine(const Command& c, rt::Point p, rt::Point q) {
 bool ScriptRunner::execute(const Command& c, std::string& error) {
     rt::Point p, q;
     if (!carryOut(c, error, p, q)) return false;
-    if (hooks_.resolved) hooks_.resolved(pointLine(c, p, q));
+    if (hooks_.resolved && c.kind != CommandKind::Follow) hooks_.resolved(pointLine(c, p, q));
     return true;
 }
 
@@ -183,6 +184,29 @@ bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, 
             stroke(p, q, kDragSteps);
             return true;
         case CommandKind::Swipe: stroke(c.from.point, c.to.point, kSwipeSteps); return true;
+        case CommandKind::Follow: {
+            // In the points file: the press, a move each frame, the lift.
+            auto emit = [this](const std::string& line) {
+                if (hooks_.resolved) hooks_.resolved(line);
+            };
+            if (!resolvePoint(c.from, p, error)) return false;
+            stage_.pointerDown(kTouchId, p);
+            emit("press " + at(p));
+            for (int i = 0; i < int(c.amount); ++i) {
+                waitFrames(1);
+                if (!resolvePoint(c.from, q, error, false)) {
+                    stage_.pointerUp(kTouchId, p);
+                    return false;
+                }
+                stage_.pointerMove(kTouchId, q);
+                emit("wait 1f");
+                emit("move " + at(q));
+                p = q;
+            }
+            stage_.pointerUp(kTouchId, p);
+            emit("release " + at(p));
+            return true;
+        }
         case CommandKind::KeyBack: stage_.keyDown(rt::Key::Back); return true;
         case CommandKind::KeyTab: stage_.keyDown(rt::Key::Tab); return true;
         case CommandKind::KeyBackspace: stage_.keyDown(rt::Key::Backspace); return true;
