@@ -138,14 +138,18 @@ rt::TextField* DigitLock::field(int k) const {
     return dynamic_cast<rt::TextField*>(childByName("txt" + std::to_string(k)));
 }
 
-void DigitLock::onUnsolved() {
-    if (rt::DisplayObject* mark = childByName("focus")) {
-        mark->setVisible(false);
-        if (rt::DisplayObject* first = childByName("win1")) {
-            rt::Rect r = first->bounds(this);
-            markOffset_ = {mark->x() - r.x, mark->y() - r.y};
-        }
+// The focus mark shows only over a field that has the focus.
+void DigitLock::onShown() {
+    rt::DisplayObject* mark = childByName("focus");
+    if (!mark) return;
+    if (rt::DisplayObject* first = childByName("win1")) {
+        rt::Rect r = first->bounds(this);
+        markOffset_ = {mark->x() - r.x, mark->y() - r.y};
     }
+    mark->setVisible(false);
+}
+
+void DigitLock::onUnsolved() {
     if (mirror()) return;
     for (int k = 1; k <= kDigits; ++k) {
         rt::DisplayObject* window = childByName("win" + std::to_string(k));

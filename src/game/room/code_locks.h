@@ -60,6 +60,7 @@ public:
     void checkFocus(rt::TextField& field);
 
 protected:
+    void onShown() override;
     void onUnsolved() override;
 
 private:

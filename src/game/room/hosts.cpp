@@ -71,6 +71,7 @@ void HostClip::setup() {
     auto solved = [this] { return MyVar.*row_->solved && (!row_->alsoSolved || MyVar.*row_->alsoSolved); };
     addFrameScript(1, [this, solved] {
         stop();
+        onShown();
         if (row_->midFrame > 0 && MyVar.*row_->midFlag) gotoAndStop(row_->midFrame);
         else if (solved() && row_->afterFrame > 0) gotoAndStop(row_->afterFrame);
         else onUnsolved();

@@ -36,6 +36,8 @@ public:
     void setup() override;
 
 protected:
+    // Frame 1 shown, before the host decides where it rests.
+    virtual void onShown() {}
     // Frame 1 shown unsolved: what the puzzle arms (a code lock its inputs).
     virtual void onUnsolved() {}
     const HostRow* row_ = nullptr;
