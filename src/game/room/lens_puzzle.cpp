@@ -75,7 +75,9 @@ void LensPuzzle::start() {
     platform().setPointerVisible(false);
     lens->addEventListener(rt::EventType::Over, "lensOver", [this](rt::Event&) { onLens_ = true; });
     lens->addEventListener(rt::EventType::Out, "lensOut", [this](rt::Event&) { onLens_ = false; });
-    // Where a finger lifts, the pointer has left the lens.
+    // A finger put down on the glass is on the lens even where the pointer
+    // was last over it; where a finger lifts, the pointer has left it.
+    lens->addEventListener(rt::EventType::Press, "lensPress", [this](rt::Event&) { onLens_ = true; });
     theStage().root().addEventListener(rt::EventType::TouchEnd, "lensLift", [this](rt::Event&) { onLens_ = false; });
     addEventListener(rt::EventType::EnterFrame, "lensStep", [this](rt::Event&) { step(); });
     running_ = true;
@@ -149,6 +151,7 @@ void LensPuzzle::stopPuzzle() {
     if (DisplayObject* lens = childByName("lens")) {
         lens->removeEventListener(rt::EventType::Over, "lensOver");
         lens->removeEventListener(rt::EventType::Out, "lensOut");
+        lens->removeEventListener(rt::EventType::Press, "lensPress");
     }
     theStage().root().removeEventListener(rt::EventType::TouchEnd, "lensLift");
     removeEventListener(rt::EventType::EnterFrame, "lensStep");
