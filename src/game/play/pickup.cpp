@@ -33,7 +33,7 @@ void runPickup(GameScreen& screen, rt::DisplayObject& item, PickupSpec spec) {
         if (!it || weakScreen.expired()) return;
         if (spec.takesLock) gs->EnabledFunc();
         it->setVisible(false);
-        if (rt::DisplayObject* ic = gs->icon(spec.icon)) {
+        if (rt::DisplayObject* ic = spec.icon.empty() ? nullptr : gs->icon(spec.icon)) {
             ic->setVisible(true);
             gs->andInvFunc(ic);
         }

@@ -51,6 +51,15 @@ const std::vector<AnimatedRow>& animatedClips() {
          .animation = {.first = 2, .release = 32, .rest = 33, .cue = "door"}, .setsOnRest = &V::box2opened,
          .items = {{.child = "coin", .inPlace = false, .x = -12, .y = 21, .scale = 4}},
          .afterPickup = {.removesIcon = "Box2", .returnsToView = true}},
+        // The four digits behind their shutters on clue 3's board, revealed once.
+        {.symbol = "coinBoard.box.num1", .view = "f26", .mirrorIn = "f2", .entry = Entry::Hosted,
+         .animation = {.first = 2, .release = 13, .rest = 14}, .setsOnRest = &V::coin1_hitted},
+        {.symbol = "coinBoard.box.num2", .view = "f26", .mirrorIn = "f2", .entry = Entry::Hosted,
+         .animation = {.first = 2, .release = 13, .rest = 14}, .setsOnRest = &V::coin1_hitted},
+        {.symbol = "coinBoard.box.num3", .view = "f26", .mirrorIn = "f2", .entry = Entry::Hosted,
+         .animation = {.first = 2, .release = 13, .rest = 14}, .setsOnRest = &V::coin1_hitted},
+        {.symbol = "coinBoard.box.num4", .view = "f26", .mirrorIn = "f2", .entry = Entry::Hosted,
+         .animation = {.first = 2, .release = 13, .rest = 14}, .setsOnRest = &V::coin1_hitted},
         // The three liquids poured into the beaker, each moving it on a stage.
         {.symbol = "beaker.blue", .view = "f30", .done = &V::liquid1_hitted,
          .animation = {.first = 2, .release = 28, .rest = 29, .cue = "pour"}, .parentFrame = 2},

@@ -67,6 +67,10 @@ void ItemPicture::setup() {
     });
 }
 
+void StagesClip::setup() {
+    for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this] { stop(); });
+}
+
 void PassThroughPicture::setup() {
     addFrameScript(1, [this] {
         stop();

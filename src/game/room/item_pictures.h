@@ -33,6 +33,13 @@ protected:
     bool twinOfCloseUp() const override { return false; }
 };
 
+// A clip whose frames are states that others choose (the beaker's stages):
+// it rests on every frame.
+class StagesClip : public rt::Clip {
+public:
+    void setup() override;
+};
+
 // Shown, it stops taking taps for itself and its children, so that taps
 // reach what lies below it.
 class PassThroughPicture : public rt::Clip {

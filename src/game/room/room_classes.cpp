@@ -37,6 +37,7 @@ void registerRoomClasses(rt::SymbolLibrary& library) {
     on<ShelfDoor>(library, "shelfDoor");
     on<MaskShelf>(library, "maskShelf");
     on<PassThroughPicture>(library, "maskShelf.Key2");
+    on<StagesClip>(library, "beaker");
     on<ExitDoor>(library, "exitDoor");
     on<HairpinClip>(library, "hairpinOpen");
     on<BookClip>(library, "bookClip");
