@@ -26,7 +26,7 @@ start(site, 0, async (server, port) => {
   const page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.log('console error: ' + m.text()); });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(`http://127.0.0.1:${port}/?seed=1`);  // the runner's default seed
   await sleep(500);
   const cdp = await context.newCDPSession(page);
   // Stage points of the design (800 x 480) to the page, stretched on each axis as the game is.
@@ -52,6 +52,11 @@ start(site, 0, async (server, port) => {
         await touch('touchMove', { x: a.x + (b.x - a.x) * i / DRAG_STEPS, y: a.y + (b.y - a.y) * i / DRAG_STEPS });
       }
       await touch('touchEnd');
+    } else if (w[0] === 'press' || w[0] === 'move' || w[0] === 'release') {
+      await touch({ press: 'touchStart', move: 'touchMove', release: 'touchEnd' }[w[0]],
+                  w[0] === 'release' ? undefined : point(w[1]));
+    } else if (w[0] === 'type') {
+      await page.keyboard.type(line.trim().slice(5));
     } else if (w[0] === 'snapshot') {
       await page.screenshot({ path: path.join(out, `${String(++shot).padStart(2, '0')}-${w[1]}`) });
     } else if (w[0] === 'print' || w[0] === 'set') {

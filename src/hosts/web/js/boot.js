@@ -127,7 +127,10 @@ var roomBoot = (function () {
   function start(cfg) {
     applyConfig(cfg);
     var seed = new Uint32Array(2);
-    if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(seed);
+    // ?seed=N replays a session of the headless runner's seed (tests/web/play_points.js).
+    var fixed = /[?&]seed=(\d+)/.exec(location.search);
+    if (fixed) seed[0] = Number(fixed[1]) >>> 0;
+    else if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(seed);
     else { seed[0] = Date.now() >>> 0; seed[1] = (Date.now() / 4294967296) >>> 0; }
     var s = layout();
     started = true;
