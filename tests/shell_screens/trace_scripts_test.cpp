@@ -67,7 +67,7 @@ TEST_P(ShellScript, GivesItsStoredTrace) {
 
 INSTANTIATE_TEST_SUITE_P(Flows, ShellScript,
                          ::testing::Values("shell_flow", "shell_back", "shell_background", "shell_stretch",
-                                           "shell_tour", "room_masks", "room_escape"),
+                                           "shell_tour", "room_masks", "room_escape", "room_level"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -17,17 +17,24 @@ const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-ba
               '--disable-component-update', '--disable-sync'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let page;
+// Moves the page's clock on by ms, one display frame at a time.
+async function advance(ms) {
+  for (let left = ms; left > 1e-6; left -= FRAME_MS) {
+    await page.evaluate((d) => roomHost.step(d), Math.min(FRAME_MS, left));
+  }
+}
 
 start(site, 0, async (server, port) => {
   fs.mkdirSync(out, { recursive: true });
   const browser = await chromium.launch({ executablePath: chromiumPath, args });
   const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
+  page = await context.newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.log('console error: ' + m.text()); });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
-  await page.goto(`http://127.0.0.1:${port}/?seed=1`);  // the runner's default seed
-  await sleep(500);
+  // The runner's default seed, and the page's clock moved by this script: frame for frame the runner's input.
+  await page.goto(`http://127.0.0.1:${port}/?seed=1&manual`);
+  await page.waitForFunction(() => roomHost.trace.includes('started'));
   const cdp = await context.newCDPSession(page);
   // Stage points of the design (800 x 480) to the page, stretched on each axis as the game is.
   const toPage = (p) => ({ x: p.x * PHONE.viewport.width / 800, y: p.y * PHONE.viewport.height / 480 });
@@ -39,22 +46,27 @@ start(site, 0, async (server, port) => {
     if (!w[0]) continue;
     if (w[0] === 'wait') {
       const v = parseFloat(w[1]);
-      await sleep(w[1].endsWith('ms') ? v : v * FRAME_MS);
+      await advance(w[1].endsWith('ms') ? v : v * FRAME_MS);
     } else if (w[0] === 'tap') {
       const p = point(w[1]);
       await touch('touchStart', p);
       await touch('touchEnd');
     } else if (w[0] === 'drag') {
+      // As the runner strokes: down, a frame, then a move and a frame each step, then up.
       const a = point(w[1]), b = point(w[3]);
       await touch('touchStart', a);
+      await advance(FRAME_MS);
       for (let i = 1; i <= DRAG_STEPS; i++) {
-        await sleep(FRAME_MS);
         await touch('touchMove', { x: a.x + (b.x - a.x) * i / DRAG_STEPS, y: a.y + (b.y - a.y) * i / DRAG_STEPS });
+        await advance(FRAME_MS);
       }
       await touch('touchEnd');
-    } else if (w[0] === 'press' || w[0] === 'move' || w[0] === 'release') {
-      await touch({ press: 'touchStart', move: 'touchMove', release: 'touchEnd' }[w[0]],
-                  w[0] === 'release' ? undefined : point(w[1]));
+    } else if (w[0] === 'press' || w[0] === 'move') {
+      await touch(w[0] === 'press' ? 'touchStart' : 'touchMove', point(w[1]));
+    } else if (w[0] === 'release') {
+      // A touch ends where it last was: move there first.
+      await touch('touchMove', point(w[1]));
+      await touch('touchEnd');
     } else if (w[0] === 'type') {
       await page.keyboard.type(line.trim().slice(5));
     } else if (w[0] === 'snapshot') {
@@ -66,6 +78,7 @@ start(site, 0, async (server, port) => {
     }
   }
   await page.screenshot({ path: path.join(out, 'last.png') });
+  fs.writeFileSync(path.join(out, 'trace.txt'), (await page.evaluate(() => roomHost.trace)).join('\n') + '\n');
   await browser.close();
   server.close();
 });

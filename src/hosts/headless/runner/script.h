@@ -5,7 +5,8 @@
 //   press PATH | press @X,Y; move @X,Y; release @X,Y
 //   drag PATH to PATH|@X,Y               a stroke over several frames
 //   follow PATH 40f                      a finger pressed on the object and kept on it,
-//                                        frame by frame, as it moves; then lifted
+//                                        frame by frame, as it moves; then lifted (sooner
+//                                        if the object goes)
 //   swipe @X1,Y1 @X2,Y2
 //   key back|tab|backspace|enter; type TEXT
 //   background; foreground; resize W H

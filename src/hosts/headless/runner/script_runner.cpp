@@ -194,10 +194,8 @@ bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, 
             emit("press " + at(p));
             for (int i = 0; i < int(c.amount); ++i) {
                 waitFrames(1);
-                if (!resolvePoint(c.from, q, error, false)) {
-                    stage_.pointerUp(kTouchId, p);
-                    return false;
-                }
+                std::string gone;
+                if (!resolvePoint(c.from, q, gone, false)) break;  // it went: the finger lifts
                 stage_.pointerMove(kTouchId, q);
                 emit("wait 1f");
                 emit("move " + at(q));

@@ -76,8 +76,12 @@ var roomBoot = (function () {
     if (note) note.style.display = 'flex';
   }
 
+  // ?manual: the page's clock stands still and roomHost.step(ms) moves it, so
+  // that a test plays the runner's input frame for frame (tests/web/play_points.js).
+  var manual = /[?&]manual\b/.test(location.search);
+
   function tick(ts) {
-    if (roomSystem.ended() || failed) return;
+    if (roomSystem.ended() || failed || manual) return;
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
     try {
@@ -143,7 +147,17 @@ var roomBoot = (function () {
     requestAnimationFrame(tick);
   }
 
+  function step(ms) {
+    if (!started || failed) return;
+    try {
+      _room_tick(ms);
+    } catch (e) {
+      fail(e);
+    }
+  }
+
   return {
+    step: step,
     run: function () {
       canvas = document.getElementById('stage');
       roomDraw.attach(canvas);
@@ -159,6 +173,8 @@ var roomBoot = (function () {
 // The page's handle for tests and benchmarks.
 window.roomHost = {
   trace: roomSystem.traceLines,
+  // With ?manual, moves the game's clock by ms (its frames, timers and drawing).
+  step: function (ms) { roomBoot.step(ms); },
   stats: roomDraw.stats,
   input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
