@@ -1,14 +1,16 @@
 // Plays a script of points (room_runner --points) on the phone build in
-// Chromium with touch, in real time, and takes its snapshots: the same input
-// as the headless runner's, so a chain of the level can be tried by hand on
-// the phone build.  node play_points.js SITE POINTS.txt OUT_DIR
+// Chromium with touch, frame for frame on the page's own clock (?manual) and
+// the runner's seed, and takes its snapshots: the same input as the headless
+// runner's.  node play_points.js SITE POINTS.txt OUT_DIR [EXPECTED_TRACE_LINE]
+// With the last argument it exits 1 unless the page's trace holds that line.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { start } = require('./server');
 
-const [site, pointsFile, out] = process.argv.slice(2).map((a) => path.resolve(a));
+const [site, pointsFile, out] = process.argv.slice(2, 5).map((a) => path.resolve(a));
+const expected = process.argv[5];
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const FRAME_MS = 1000 / 30;
 const DRAG_STEPS = 8;
@@ -40,7 +42,7 @@ start(site, 0, async (server, port) => {
   const toPage = (p) => ({ x: p.x * PHONE.viewport.width / 800, y: p.y * PHONE.viewport.height / 480 });
   const point = (s) => { const [x, y] = s.slice(1).split(',').map(Number); return toPage({ x, y }); };
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [p] : [] });
-  let shot = 0;
+  let shot = 0, skipped = 0;
   for (const line of fs.readFileSync(pointsFile, 'utf8').split('\n')) {
     const w = line.trim().split(/\s+/);
     if (!w[0]) continue;
@@ -72,13 +74,20 @@ start(site, 0, async (server, port) => {
     } else if (w[0] === 'snapshot') {
       await page.screenshot({ path: path.join(out, `${String(++shot).padStart(2, '0')}-${w[1]}`) });
     } else if (w[0] === 'print' || w[0] === 'set') {
-      console.log(`skipped (the page has no paths): ${line}`);
+      skipped++;  // the page has no paths to print or flags to set
     } else {
       console.log(`not played here: ${line}`);
     }
   }
   await page.screenshot({ path: path.join(out, 'last.png') });
   fs.writeFileSync(path.join(out, 'trace.txt'), (await page.evaluate(() => roomHost.trace)).join('\n') + '\n');
+  const traced = await page.evaluate(() => roomHost.trace.slice());
+  if (skipped) console.log(`(${skipped} print and set lines are the runner's own and were left out)`);
   await browser.close();
   server.close();
+  if (expected !== undefined) {
+    const ok = traced.includes(expected);
+    console.log(`${ok ? 'ok  ' : 'FAIL'} - the points played on the phone build reach "${expected}"`);
+    process.exit(ok ? 0 : 1);
+  }
 });

@@ -14,3 +14,8 @@ if [ ! -f "$site/room.wasm" ]; then
 fi
 node "$here/browser_test.js" "$site" "$root/build/web/screenshots" \
   "$root/build/native/src/hosts/headless/runner/room_runner"
+# The whole level, as the runner plays it, played again on the phone build with touch.
+points="$root/build/web/level_points.txt"
+(cd "$root/build/web" && "$root/build/native/src/hosts/headless/runner/room_runner" --seed 1 \
+  --points "$points" "$root/tests/headless/scripts/room_level.txt" > /dev/null)
+node "$here/play_points.js" "$site" "$points" "$root/build/web/screenshots/level" "screen cong"

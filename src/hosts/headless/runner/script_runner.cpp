@@ -195,7 +195,15 @@ bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, 
             for (int i = 0; i < int(c.amount); ++i) {
                 waitFrames(1);
                 std::string gone;
-                if (!resolvePoint(c.from, q, gone, false)) break;  // it went: the finger lifts
+                if (!resolvePoint(c.from, q, gone, false)) {
+                    // It went: the finger stays a few frames where it was, then lifts,
+                    // so that a host a frame or two behind sees it go too.
+                    for (int k = 0; k < kFollowLinger; ++k) {
+                        waitFrames(1);
+                        emit("wait 1f");
+                    }
+                    break;
+                }
                 stage_.pointerMove(kTouchId, q);
                 emit("wait 1f");
                 emit("move " + at(q));

@@ -41,6 +41,8 @@ public:
     // Steps used by drags and swipes: how many moves, one display frame apart.
     static constexpr int kDragSteps = 8;
     static constexpr int kSwipeSteps = 6;
+    // Frames a following finger stays on after its object went.
+    static constexpr int kFollowLinger = 6;
 
 private:
     bool execute(const Command& c, std::string& error);
