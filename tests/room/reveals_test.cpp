@@ -183,3 +183,59 @@ TEST_F(Reveals, TheBookIsTakenOnItsSecondFrameAndItsPageShowsClueTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+class BrushDrops : public Reveals {
+protected:
+    void uncover() {
+        enterGame();
+        give("Brush");
+        go("f20");
+        tapInView("box1.cover.Move6");
+        frames(14);
+    }
+    rt::Rect areaBox(int k) { return inView("box1.b" + std::to_string(k) + ".mchit" + std::to_string(k))->bounds(nullptr); }
+};
+
+TEST_F(BrushDrops, OneReleaseOverAreasFiveAndSixWipesBothAndTheBrushStaysGone) {
+    uncover();
+    rt::Rect five = areaBox(5), six = areaBox(6);
+    rt::Point between{(five.x + five.width / 2 + six.x + six.width / 2) / 2, (five.y + five.height / 2 + six.y + six.height / 2) / 2};
+    markCues();
+    dropAt("Brush", between);
+    EXPECT_TRUE(MyVar.brush5_hitted);
+    EXPECT_TRUE(MyVar.brush6_hitted);
+    // The blots overlap their neighbours, so one stroke may clean more: one "fix" for each.
+    int wiped = 0;
+    for (int k = 1; k <= 9; ++k) wiped += MyVar.*game::areaFlag(k) ? 1 : 0;
+    std::vector<std::string> played = cues();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "fix"), wiped);
+    EXPECT_EQ(heldList().find("Brush"), std::string::npos);
+    frames(34);
+    EXPECT_FALSE(gs().icon("Brush")->visible()) << "area 5's end leaves the Brush hidden: area 6 took it";
+}
+
+TEST_F(BrushDrops, AnAreaWhoseBoxButNotItsPixelsTheBrushOverlapsIsNotWiped) {
+    uncover();
+    // The Brush lies on its diagonal: the top-left corner of its box is empty,
+    // and so is the bottom-right corner of a blot. Overlap just those corners.
+    rt::Rect nine = areaBox(9);
+    rt::Rect icon = gs().icon("Brush")->bounds(nullptr);
+    rt::Point grab = touchPoint(gs().icon("Brush"));
+    rt::Point offset{grab.x - icon.x, grab.y - icon.y};  // from the box's top-left to the finger
+    rt::Point at{nine.x + nine.width - 6 + offset.x, nine.y + nine.height - 6 + offset.y};
+    rt::Point from = grab;
+    stage->pointerDown(1, from);
+    stage->pointerMove(1, at);
+    rt::Rect moved = gs().icon("Brush")->bounds(nullptr);
+    ASSERT_TRUE(moved.x < nine.x + nine.width && moved.y < nine.y + nine.height) << "the boxes overlap";
+    stage->pointerUp(1, at);
+    frames(1);
+    for (int k = 1; k <= 9; ++k) EXPECT_FALSE(MyVar.*game::areaFlag(k)) << "area " << k;
+    waitMs(50);
+    EXPECT_TRUE(gs().icon("Brush")->visible());
+    EXPECT_NE(heldList().find("Brush"), std::string::npos);
+}
+
+}  // namespace
