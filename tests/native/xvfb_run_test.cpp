@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -154,3 +155,76 @@ TEST(NativeCommandLine, UnknownOptionExitsWithUsageError) {
 }
 
 }  // namespace
+
+#ifdef ROOM_RUNNER
+namespace {
+
+// A points script of the runner (room_runner --points) as the native host's
+// injections: each input at the display frame the runner made it after, a
+// finger held for presses, strokes and follows.
+std::string injectionsOf(const std::string& points, long& frames) {
+    const double frameUs = 1e6 / 30;
+    double nowUs = 0;
+    frames = 0;
+    auto framesAt = [&](double us) { return long(std::floor(us / frameUs + 1e-9)); };
+    std::ostringstream out;
+    std::istringstream in(points);
+    // Window points are whole numbers.
+    auto round = [](const std::string& xy) {
+        double x = std::atof(xy.c_str()), y = std::atof(xy.substr(xy.find(',') + 1).c_str());
+        return std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+    };
+    auto at = [&](const std::string& p) { return round(p.substr(1)); };
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        std::string verb, a, to, b;
+        w >> verb >> a >> to >> b;
+        if (verb == "wait") {
+            double v = std::atof(a.c_str());
+            if (a.size() > 2 && a.compare(a.size() - 2, 2, "ms") == 0) {
+                nowUs += v * 1000;
+                frames = framesAt(nowUs);
+            } else {
+                frames += long(v);
+                nowUs = frames * frameUs;
+            }
+        } else if (verb == "tap") {
+            out << frames << ":down:" << at(a) << "\n" << frames << ":up:" << at(a) << "\n";
+        } else if (verb == "press" || verb == "move" || verb == "release") {
+            out << frames << ":" << (verb == "press" ? "down" : verb == "move" ? "move" : "up") << ":" << at(a) << "\n";
+        } else if (verb == "drag") {
+            // The runner's stroke: down, a frame, then a move and a frame each of 8 steps, then up.
+            double ax = std::atof(at(a).c_str()), ay = std::atof(at(a).substr(at(a).find(',') + 1).c_str());
+            double bx = std::atof(at(b).c_str()), by = std::atof(at(b).substr(at(b).find(',') + 1).c_str());
+            out << frames << ":down:" << std::lround(ax) << "," << std::lround(ay) << "\n";
+            for (int i = 1; i <= 8; ++i)
+                out << frames + i << ":move:" << std::lround(ax + (bx - ax) * i / 8) << ","
+                    << std::lround(ay + (by - ay) * i / 8) << "\n";
+            frames += 9;
+            nowUs = frames * frameUs;
+            out << frames << ":up:" << std::lround(bx) << "," << std::lround(by) << "\n";
+        } else if (verb == "type") {
+            out << frames << ":text:" << line.substr(5) << "\n";
+        }
+    }
+    return out.str();
+}
+
+}  // namespace
+
+// The whole level, as the runner plays it, played again in the native window
+// with a finger, on the game's own clock and the runner's seed.
+TEST_F(NativeUnderXvfb, PlaysTheWholeLevelToTheCongratulationScreen) {
+    // Three thousand frames drawn by Cairo: minutes under the sanitizers. There the
+    // level is played in-process by the room_level trace test instead.
+    if (std::getenv("ASAN_OPTIONS")) GTEST_SKIP() << "the sanitizer build plays the level through the runner";
+    ProgramRun points = run("cd '" + dir_ + "' && '" ROOM_RUNNER "' --seed 1 --points points.txt '" ROOM_LEVEL_SCRIPT "'");
+    ASSERT_EQ(points.exitCode, 0) << points.output;
+    long frames = 0;
+    std::ofstream(dir_ + "/inject.txt") << injectionsOf(readFile(dir_ + "/points.txt"), frames);
+    ProgramRun r = program("--trace --no-browser --fixed-step --seed 1 --frames " + std::to_string(frames + 30) +
+                           " --inject-file '" + dir_ + "/inject.txt'");
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    EXPECT_TRUE(has(r.output, "] screen cong")) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+}
+#endif

@@ -58,6 +58,18 @@ void Injector::push(const InjectedInput& in, int windowW, int windowH) {
                 SDL_PushEvent(&e);
             }
             break;
+        case K::Down:
+        case K::Move:
+        case K::Up:
+            SDL_zero(e);
+            e.type = in.kind == K::Down ? SDL_FINGERDOWN : in.kind == K::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 7;
+            e.tfinger.x = windowW > 0 ? float(in.x / windowW) : 0.f;
+            e.tfinger.y = windowH > 0 ? float(in.y / windowH) : 0.f;
+            e.tfinger.pressure = in.kind == K::Up ? 0.f : 1.f;
+            SDL_PushEvent(&e);
+            break;
         case K::Key:
             SDL_zero(e);
             e.type = SDL_KEYDOWN;

@@ -107,7 +107,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     SDL_GetWindowSize(window.get(), &winW, &winH);
     double frameRate = settings.number("frameRate", 30);
     if (!(frameRate >= 1 && frameRate <= 240)) frameRate = 30;
-    auto seed = std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    auto seed = options.seed ? options.seed
+                             : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
     rt::Stage stage(game::library(), frameRate, seed, winW, winH);
 
     auto say = [&](const char* kind, const std::string& line) {
@@ -173,18 +174,24 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     while (!quit) {
         injector.pushDue(long(stage.frameCount()), stage.width(), stage.height());
 
-        // Sleep in the event queue until input arrives or the next frame is due.
-        std::int64_t dueUs = stage.nextFrameUs() - stage.nowUs() - (hostClockUs() - lastUs);
-        int waitMs = int(std::clamp<std::int64_t>((dueUs + 999) / 1000, 0, 100));
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, waitMs)) {
-            handle(e);
+        if (options.fixedStep) {
+            // The game's own clock, one display frame a turn: input first, then the frame.
+            SDL_PumpEvents();
             while (SDL_PollEvent(&e)) handle(e);
+            stage.advanceUs(stage.nextFrameUs() - stage.nowUs());
+        } else {
+            // Sleep in the event queue until input arrives or the next frame is due.
+            std::int64_t dueUs = stage.nextFrameUs() - stage.nowUs() - (hostClockUs() - lastUs);
+            int waitMs = int(std::clamp<std::int64_t>((dueUs + 999) / 1000, 0, 100));
+            if (SDL_WaitEventTimeout(&e, waitMs)) {
+                handle(e);
+                while (SDL_PollEvent(&e)) handle(e);
+            }
+            std::int64_t nowUs = hostClockUs();
+            stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
+            lastUs = nowUs;
         }
-
-        std::int64_t nowUs = hostClockUs();
-        stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
-        lastUs = nowUs;
         platform.pump();
         if (platform.exitRequested()) break;
         followTextFocus(stage);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <fstream>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -45,10 +47,15 @@ std::optional<InjectedInput> parseInjection(const std::string& spec) {
     InjectedInput in;
     in.frame = *frame;
     using K = InjectedInput::Kind;
-    if (what == "tap" || what == "touch" || what == "resize") {
+    if (what == "tap" || what == "touch" || what == "resize" || what == "down" || what == "move" || what == "up") {
         auto p = pointPair(arg);
         if (!p) return std::nullopt;
-        in.kind = what == "tap" ? K::Tap : what == "touch" ? K::Touch : K::Resize;
+        in.kind = what == "tap"     ? K::Tap
+                  : what == "touch" ? K::Touch
+                  : what == "down"  ? K::Down
+                  : what == "move"  ? K::Move
+                  : what == "up"    ? K::Up
+                                    : K::Resize;
         in.x = p->first;
         in.y = p->second;
         if (in.kind == K::Resize && (in.x < 1 || in.y < 1)) return std::nullopt;
@@ -81,8 +88,10 @@ std::optional<NativeOptions> parseOptions(const std::vector<std::string>& args, 
             o.trace = true;
         } else if (a == "--no-browser") {
             o.openBrowser = false;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--settings" || a == "--snapshot" || a == "--canvas-snapshot" || a == "--frames" ||
-                   a == "--inject") {
+                   a == "--inject" || a == "--inject-file" || a == "--seed") {
             const std::string* v = value();
             if (!v) return fail(a + " needs a value");
             if (a == "--settings") {
@@ -95,6 +104,19 @@ std::optional<NativeOptions> parseOptions(const std::vector<std::string>& args, 
                 auto n = wholeNumber(*v);
                 if (!n || *n == 0) return fail("--frames needs a positive whole number, got \"" + *v + "\"");
                 o.frames = *n;
+            } else if (a == "--seed") {
+                auto n = wholeNumber(*v);
+                if (!n || *n == 0) return fail("--seed needs a positive whole number, got \"" + *v + "\"");
+                o.seed = std::uint64_t(*n);
+            } else if (a == "--inject-file") {
+                std::ifstream in(*v);
+                if (!in) return fail("cannot read --inject-file \"" + *v + "\"");
+                for (std::string line; std::getline(in, line);) {
+                    if (line.empty()) continue;
+                    auto spec = parseInjection(line);
+                    if (!spec) return fail("cannot read \"" + line + "\" in " + *v);
+                    o.inject.push_back(*spec);
+                }
             } else {
                 auto in = parseInjection(*v);
                 if (!in) return fail("cannot read --inject \"" + *v + "\"");

@@ -2,7 +2,7 @@
 //
 //   escape_room [--settings FILE] [--trace] [--no-browser]
 //               [--frames N] [--snapshot FILE.png] [--canvas-snapshot FILE.png]
-//               [--inject SPEC]...
+//               [--inject SPEC]... [--inject-file FILE] [--seed N] [--fixed-step]
 //
 // --settings   the settings file (default: settings.txt beside the program)
 // --trace      print what the game does, one line each, to stdout
@@ -14,8 +14,14 @@
 // --inject     put an input event into SDL's queue at a display frame:
 //              F:tap:X,Y  F:touch:X,Y  F:key:escape|back|tab|enter|backspace
 //              F:text:STRING  F:background  F:foreground  F:resize:W,H  F:quit
+//              F:down:X,Y  F:move:X,Y  F:up:X,Y   (one finger held, moved, lifted)
+// --inject-file  the same specs, one a line
+// --seed N     the game's random seed (default: from the clock)
+// --fixed-step one display frame each turn of the loop, as fast as it goes, on
+//              the game's own clock: a run that replays the same way every time
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +29,7 @@
 namespace hosts {
 
 struct InjectedInput {
-    enum class Kind { Tap, Touch, Key, Text, Background, Foreground, Resize, Quit } kind = Kind::Tap;
+    enum class Kind { Tap, Touch, Down, Move, Up, Key, Text, Background, Foreground, Resize, Quit } kind = Kind::Tap;
     long frame = 0;
     double x = 0, y = 0;  // Tap, Touch: window points; Resize: the new size
     std::string text;     // Key: its name; Text: what is typed
@@ -37,6 +43,8 @@ struct NativeOptions {
     std::string snapshotPath;
     std::string canvasSnapshotPath;
     std::vector<InjectedInput> inject;
+    std::uint64_t seed = 0;  // 0: from the clock
+    bool fixedStep = false;
 };
 
 // The options, or nothing with `error` saying which argument is wrong.
