@@ -10,12 +10,6 @@ using game::MyVar;
 
 class Lens : public roomfix::RoomTest {
 protected:
-    void inspect(const std::string& item) {
-        rt::Point at = touchPoint(gs().icon(item));
-        stage->pointerDown(1, at);
-        stage->pointerUp(1, at);
-        frames(1);
-    }
     game::LensPuzzle* puzzle() { return dynamic_cast<game::LensPuzzle*>(inView("box1.box.puzMc")); }
     rt::Point lensPoint() { return centreOf(inView("box1.box.puzMc.lens")); }
     // A finger pressed where the lens is and kept on it for n frames.

@@ -8,16 +8,7 @@ namespace {
 
 using game::MyVar;
 
-class Reveals : public roomfix::RoomTest {
-protected:
-    // Presses an inspect item in the bar: its inspect view opens.
-    void inspect(const std::string& item) {
-        rt::Point at = touchPoint(gs().icon(item));
-        stage->pointerDown(1, at);
-        stage->pointerUp(1, at);
-        frames(1);
-    }
-};
+class Reveals : public roomfix::RoomTest {};
 
 TEST_F(Reveals, TheBrushWipesAreasKeepsItselfUntilAreaSixTakesItAndTheEyeIsTaken) {
     enterGame();

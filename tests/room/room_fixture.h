@@ -80,6 +80,13 @@ protected:
             }
         return c;
     }
+    // Presses an inspect item in the bar: its inspect view opens.
+    void inspect(const std::string& item) {
+        rt::Point at = touchPoint(gs().icon(item));
+        stage->pointerDown(1, at);
+        stage->pointerUp(1, at);
+        frames(1);
+    }
     // Drags a held icon by its drawing and lets go over the middle of a part of the view.
     void dropOn(const std::string& item, const std::string& path) {
         rt::DisplayObject* target = inView(path);
