@@ -54,6 +54,19 @@ TEST_F(PlayTest, HoldingAnArrowScrollsTenPerFrameToItsBound) {
     EXPECT_DOUBLE_EQ(gs().andInvArray.back()->x(), 400) << "a new item always lands at 400";
 }
 
+TEST_F(PlayTest, AScrollRunsOnToItsBoundWhenTheFingerLiftsOnTheArrow) {
+    enterGame();
+    for (const char* item : {"Key1", "Mask1", "Mask2", "Mask3", "Mask4", "Mask5"}) give(item);
+    rt::DisplayObject* larrow = gs().childByName("Larrow");
+    rt::Point at = larrow->localToGlobal({30, 30});
+    stage->pointerDown(1, at);
+    stage->advanceFrames(2);
+    stage->pointerUp(1, at);  // a short tap on the arrow
+    stage->advanceFrames(25);
+    EXPECT_EQ(xs(gs()), (std::vector<double>{100, 200, 300, 400, 500, 600})) << "on the slot grid, at the start";
+    EXPECT_EQ(gs().invMoveNum, 0);
+}
+
 TEST_F(PlayTest, FourHeldItemsCannotBeScrolled) {
     enterGame();
     for (const char* item : {"Key1", "Mask1", "Mask2"}) give(item);

@@ -153,8 +153,9 @@ void GameScreen::barSetupFun() {
         a->setButtonMode(true);
         a->setMouseChildren(false);
         int state = s.state;
+        // A scroll, once started, runs on to its bound wherever the finger lifts:
+        // the row never rests between slots.
         a->addEventListener(rt::EventType::Press, "invMoves", [this, state](rt::Event&) { invMoveNum = state; });
-        a->addEventListener(rt::EventType::Release, "invStop", [this](rt::Event&) { invMoveNum = 0; });
     }
     addEventListener(rt::EventType::EnterFrame, "invMoveFun", [this](rt::Event&) { invMoveFun(); });
 }
