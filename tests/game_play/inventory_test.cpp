@@ -67,6 +67,27 @@ TEST_F(PlayTest, AScrollRunsOnToItsBoundWhenTheFingerLiftsOnTheArrow) {
     EXPECT_EQ(gs().invMoveNum, 0);
 }
 
+TEST_F(PlayTest, PausedDuringTheBarsWaitThePauseButtonStaysUntilItEndsThePause) {
+    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
+        rt::HttpResult r;
+        r.ok = false;
+        r.error = "connection refused";
+        return r;
+    };
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    wait(500);
+    tap("gameAll.games.pausebut");
+    ASSERT_TRUE(flow().Pause);
+    wait(2500);  // the bar is set up meanwhile
+    rt::DisplayObject* button = gs().childByName("pausebut");
+    EXPECT_TRUE(button->visible()) << "the paused game keeps its way out";
+    tap("gameAll.games.pausebut");
+    EXPECT_FALSE(flow().Pause);
+    EXPECT_FALSE(button->visible()) << "then the bar's own buttons take over";
+}
+
 TEST_F(PlayTest, FourHeldItemsCannotBeScrolled) {
     enterGame();
     for (const char* item : {"Key1", "Mask1", "Mask2"}) give(item);

@@ -142,6 +142,12 @@ void GameScreen::pauseit() {
         if (gtime) gtime->start();
         if (pm) pm->setVisible(false);
         f->Pause = false;
+        // Kept only for ending the pause once the bar's own buttons have taken over.
+        if (barReady)
+            if (DisplayObject* pb = childByName("pausebut")) {
+                untap(pb, "pauseit");
+                pb->setVisible(false);
+            }
     }
 }
 

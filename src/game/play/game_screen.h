@@ -38,6 +38,7 @@ public:
     int invMoveNum = 0;
     int netCnt = 0;
     std::shared_ptr<rt::Timer> binter;
+    bool barReady = false;  // the bar's set-up has run
 
     // --- drag and use
     rt::DisplayObject* curinvMc = nullptr;

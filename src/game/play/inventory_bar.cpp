@@ -141,8 +141,14 @@ void GameScreen::barSetupFun() {
         if (DisplayObject* help = bar->childByName("helpBut")) tap(help, "helpFunc", &GameScreen::helpFunc);
     }
     setArrowsAlpha(*this, 0.5);
-    for (const char* n : {"helpBut", "pausebut"})
-        if (DisplayObject* o = childByName(n)) o->setVisible(false);
+    barReady = true;
+    if (DisplayObject* o = childByName("helpBut")) o->setVisible(false);
+    // A game paused by GameScreen's own pause button keeps that button until
+    // it is pressed again: otherwise nothing could end the pause.
+    ScreenFlow* f = flow();
+    DisplayObject* pm = childByName("pausemc");
+    bool pausedByButton = f && f->Pause && pm && pm->visible();
+    if (DisplayObject* o = childByName("pausebut"); o && !pausedByButton) o->setVisible(false);
     struct Scroll {
         const char* arrow;
         int state;
