@@ -53,6 +53,16 @@ TEST_F(ShellTest, BackFromTheTitleRaisesTheDialogAndASecondBackPassesToTheSystem
     EXPECT_EQ(musicLoops(), 1);
 }
 
+TEST_F(ShellTest, TheTraceSaysWhenTheDialogIsNotShown) {
+    startApp();
+    flow().Pause = true;  // paused, the game not disabled: the dialog stays away
+    flow().gameDisable = false;
+    flow().gamepfun();
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(countTrace("dialog shown"), 0u);
+    EXPECT_EQ(countTrace("dialog not shown: paused"), 1u);
+}
+
 TEST_F(ShellTest, BackDuringPlayPausesTheTimerAndContinueRestartsTheMusicFromItsBeginning) {
     startApp();
     tap("gameAll.playbtn");

@@ -136,7 +136,9 @@ void ScreenFlow::wireDialog(bool on) {
 
 void ScreenFlow::gamepfun() {
     DisplayObject* dialog = exitBg();
+    bool shown = false;
     if (!Pause) {
+        shown = true;
         Pause = true;
         if (dialog) {
             bringToFront(dialog);
@@ -145,6 +147,7 @@ void ScreenFlow::gamepfun() {
         pauseSoundStop();
         wireDialog(true);
     } else if (gameDisable) {
+        shown = true;
         if (dialog) {
             bringToFront(dialog);
             dialog->setVisible(true);
@@ -157,7 +160,9 @@ void ScreenFlow::gamepfun() {
             games()->delVideoFun();
         }
     }
-    theStage().trace("dialog shown");
+    // Already paused with the game running on: nothing is shown by this call.
+    if (shown) theStage().trace("dialog shown");
+    else theStage().trace(dialog && dialog->visible() ? "dialog stays" : "dialog not shown: paused");
 }
 
 void ScreenFlow::cfun() {
