@@ -200,6 +200,25 @@ TEST_F(ShellTest, CountedBackPressesBringUpTheRatingPromptUntilRateNow) {
     EXPECT_FALSE(prompt->showing()) << "after Rate Now the prompt never comes back";
 }
 
+TEST_F(ShellTest, BackOverTheRatingPromptClosesItAsAskMeLaterAndNothingElse) {
+    startApp();
+    wait(100);
+    auto* prompt = root().ratingPrompt();
+    ASSERT_NE(prompt, nullptr);
+    back();
+    tap("gameAll.exitBg.conBtn");
+    back();  // the prompt shows itself over the raised dialog
+    ASSERT_TRUE(prompt->showing());
+    const bool dialogBefore = dialogShown();
+    const int optBefore = flow().backButOpt;
+    EXPECT_TRUE(back()) << "the game takes that BACK";
+    EXPECT_FALSE(prompt->showing());
+    EXPECT_EQ(dialogShown(), dialogBefore) << "nothing else changes";
+    EXPECT_EQ(flow().backButOpt, optBefore);
+    EXPECT_TRUE(platform->openedUrls().empty());
+    EXPECT_TRUE(prompt->autoPrompt()) << "asked later, it may come back";
+}
+
 TEST_F(ShellTest, TheLayoutStretchesEachAxisOnItsOwn) {
     startApp();
     stage->resize(1600, 480);

@@ -33,6 +33,8 @@ public:
     void setAutoPrompt(bool on) { autoPrompt_ = on; }
     bool autoPrompt() const { return autoPrompt_; }
     bool showing() const;
+    // BACK over the prompt: it closes as "Ask Me Later" would.
+    void dismiss() { choose(Outcome::DeclinedToRate); }
     int uses() const { return uses_; }
 
 private:

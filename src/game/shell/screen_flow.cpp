@@ -191,6 +191,12 @@ void ScreenFlow::CheckKeypress(rt::Event& e) {
         platform().closeWebView();
         return;
     }
+    // Over the rating prompt, BACK closes the prompt and does nothing else.
+    if (RatingPrompt* rating = root->ratingPrompt(); rating && rating->showing()) {
+        rating->dismiss();
+        e.handled = true;
+        return;
+    }
     if (root->netStatus == 1 && backButOpt == 0) root->RatingPopup();
     if (backButOpt == 0 && !root->wthrw) {
         backButOpt = 1;
