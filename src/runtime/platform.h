@@ -76,6 +76,8 @@ public:
 
     // --- system -------------------------------------------------------------------
     virtual bool openUrl(const std::string& url) = 0;
+    // Shows a page over the whole stage; returns whether one now stands there
+    // (false for a refused address, or where the page goes to another app).
     virtual bool openWebView(const std::string& url) = 0;
     virtual void closeWebView() = 0;
     virtual bool webViewOpen() const = 0;

@@ -121,6 +121,8 @@ protected:
         return std::optional<rt::HttpResult>(r);
     };
 
+    hosts::Settings settings;  // what the platform is given; tests may change it before startApp
+
     void SetUp() override {
         game::MyVar = game::MyVarRecord();
         defineLibrary(lib);
@@ -128,7 +130,8 @@ protected:
     // Starts the app and lets the title screen come up.
     void startApp() {
         stage = std::make_unique<rt::Stage>(lib, 30, 1);
-        platform = std::make_unique<hosts::HeadlessPlatform>([this](const std::string& l) { trace.push_back(l); });
+        platform = std::make_unique<hosts::HeadlessPlatform>([this](const std::string& l) { trace.push_back(l); },
+                                                             settings);
         platform->setHttpResponder([this](const std::string& url) { return probeAnswer(url); });
         registerSounds();
         stage->setTraceSink([this](const std::string& l) { trace.push_back(l); });

@@ -96,6 +96,16 @@ TEST_F(ShellTest, BackOverTheMoreAppsPageOnlyClosesThePage) {
     EXPECT_EQ(flow().screen(), "start");
 }
 
+TEST_F(ShellTest, AMoreAppsPageThatDidNotOpenLeavesBackToTheDialog) {
+    settings.set("moreAppsUrl", "javascript:alert(1)");
+    startApp();
+    tap("gameAll.NewAppMc");
+    EXPECT_FALSE(platform->webViewOpen());
+    EXPECT_FALSE(root().sw_view) << "no page over the game";
+    EXPECT_TRUE(back());
+    EXPECT_TRUE(dialogShown()) << "BACK raises the dialog as on any title screen";
+}
+
 TEST_F(ShellTest, BackgroundAndReturnShowTheDialogWithTheMusicSilentUntilContinue) {
     startApp();
     stage->setActive(false);

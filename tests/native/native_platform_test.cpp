@@ -53,14 +53,11 @@ TEST_F(NativePlatformTest, OpensOnlyWebAddresses) {
     }
 }
 
-TEST_F(NativePlatformTest, WebViewIsTheBrowserUntilClosed) {
-    EXPECT_FALSE(platform_->webViewOpen());
+TEST_F(NativePlatformTest, AWebViewIsThePageInTheBrowserWithNoViewOverTheGame) {
     EXPECT_FALSE(platform_->openWebView("ftp://127.0.0.1/x"));
-    EXPECT_FALSE(platform_->webViewOpen());
-    EXPECT_TRUE(platform_->openWebView("http://127.0.0.1:8765/ourapp_mobile.html"));
+    EXPECT_FALSE(platform_->openWebView("http://127.0.0.1:8765/ourapp_mobile.html"))
+        << "nothing stands over the game, so BACK is the game's as before";
     EXPECT_TRUE(logged("url: open http://127.0.0.1:8765/ourapp_mobile.html (browser disabled)"));
-    EXPECT_TRUE(platform_->webViewOpen());
-    platform_->closeWebView();
     EXPECT_FALSE(platform_->webViewOpen());
 }
 

@@ -27,8 +27,9 @@ const ScreenControl kControls[] = {
          if (f.appRoot() && f.appRoot()->netStatus == 1) f.appRoot()->showRatingsPageNow();
      }},
     {"start", "NewAppMc", "NewAppMcfun", [](ScreenFlow& f) {
-         if (f.appRoot()) f.appRoot()->sw_view = true;
-         platform().openWebView(platform().setting("moreAppsUrl"));
+         // Only a page really shown over the game is one that BACK closes.
+         bool shown = platform().openWebView(platform().setting("moreAppsUrl"));
+         if (f.appRoot()) f.appRoot()->sw_view = shown;
      }},
     {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoScreen("game"); }},
     {"ins", "backBut", "backFun", [](ScreenFlow& f) { f.gotoScreen("start"); }},

@@ -108,14 +108,13 @@ bool NativePlatform::openUrl(const std::string& url) {
 }
 
 bool NativePlatform::openWebView(const std::string& url) {
-    // No web engine here: the page opens in the browser, and the game still
-    // treats it as a view over the stage until it closes it.
-    if (!openUrl(url)) return false;
-    webViewOpen_ = true;
-    return true;
+    // No web engine here: the page opens in the system browser, and no view
+    // stands over the game, so BACK goes on working as without a page.
+    openUrl(url);
+    return false;
 }
 
-void NativePlatform::closeWebView() { webViewOpen_ = false; }
+void NativePlatform::closeWebView() {}
 
 std::unique_ptr<rt::VideoPlayer> NativePlatform::createVideoPlayer(const std::string& videoId,
                                                                    std::function<void(rt::VideoEvent, int)> onEvent) {

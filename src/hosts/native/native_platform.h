@@ -42,7 +42,7 @@ public:
     bool openUrl(const std::string& url) override;
     bool openWebView(const std::string& url) override;
     void closeWebView() override;
-    bool webViewOpen() const override { return webViewOpen_; }
+    bool webViewOpen() const override { return false; }  // pages open in the system browser
     std::unique_ptr<rt::VideoPlayer> createVideoPlayer(const std::string& videoId,
                                                        std::function<void(rt::VideoEvent, int)> onEvent) override;
     void keepAwake(bool on) override;
@@ -65,7 +65,6 @@ private:
     HttpClient http_;
     std::vector<std::function<void()>> due_;  // outcomes known now, delivered by pump()
     VideoStandIns videos_;
-    bool webViewOpen_ = false;
     bool exitRequested_ = false;
 };
 
