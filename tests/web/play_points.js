@@ -32,7 +32,10 @@ start(site, 0, async (server, port) => {
   const browser = await chromium.launch({ executablePath: chromiumPath, args });
   const context = await browser.newContext(PHONE);
   page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') console.log('console error: ' + m.text()); });
+  // The page's requests to the catalogue server fail here (none runs): only other errors are news.
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) console.log('console error: ' + m.text());
+  });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   // The runner's default seed, and the page's clock moved by this script: frame for frame the runner's input.
   await page.goto(`http://127.0.0.1:${port}/?seed=1&manual`);
