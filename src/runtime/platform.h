@@ -40,6 +40,9 @@ struct HttpRequest {
     std::string url;
     double timeoutMs = 5000;   // whole request
     std::size_t maxBytes = 1 << 20;
+    // The body is discarded as it arrives, whatever its size: any complete
+    // response succeeds (the reachability probe).
+    bool discardBody = false;
 };
 
 using SoundHandle = int;  // 0: nothing plays

@@ -53,6 +53,19 @@ TEST_F(ShellTest, BackFromTheTitleRaisesTheDialogAndASecondBackPassesToTheSystem
     EXPECT_EQ(musicLoops(), 1);
 }
 
+TEST_F(ShellTest, AProbeAnsweredWithAnyLargeBodyIsASuccess) {
+    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
+        rt::HttpResult r;
+        r.ok = true;
+        r.status = 200;
+        r.body.assign(200 * 1024, 'x');  // over any cap: the body is never read
+        return r;
+    };
+    startApp();
+    wait(100);
+    EXPECT_EQ(root().netStatus, 1);
+}
+
 TEST_F(ShellTest, TheTraceSaysWhenTheDialogIsNotShown) {
     startApp();
     flow().Pause = true;  // paused, the game not disabled: the dialog stays away

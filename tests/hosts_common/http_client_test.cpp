@@ -121,6 +121,23 @@ TEST_F(HttpClientTest, OutcomesByServerBehaviour) {
     EXPECT_EQ(client_.pending(), 0u);
 }
 
+// The reachability probe reads nothing: a complete answer of any size is a success.
+TEST_F(HttpClientTest, ADiscardedBodyOfAnySizeIsASuccess) {
+    for (const char* path : {"/big", "/big-undeclared", "/hello"}) {
+        SCOPED_TRACE(path);
+        std::optional<rt::HttpResult> result;
+        rt::HttpRequest req{server_.url(path), 5000, 1024};
+        req.discardBody = true;
+        client_.get(req, [&](const rt::HttpResult& r) { result = r; });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!result && std::chrono::steady_clock::now() < deadline) client_.poll(50);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(result->ok) << result->error;
+        EXPECT_EQ(result->status, 200);
+        EXPECT_TRUE(result->body.empty());
+    }
+}
+
 TEST_F(HttpClientTest, HangingServerFailsWithinTheBound) {
     auto start = std::chrono::steady_clock::now();
     auto r = fetch(server_.url("/hang"), 400);

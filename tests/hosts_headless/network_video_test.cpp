@@ -114,6 +114,23 @@ TEST_F(HttpTest, BodiesOverTheCapAndOtherSchemesFail) {
     EXPECT_EQ(ftp.last.error, "refused scheme");
 }
 
+TEST_F(HttpTest, ADiscardedBodyIsNeverTooLarge) {
+    platform.setHttpResponder(answering(200, std::string(100 * 1024, 'x')));
+    Recorded probe;
+    rt::HttpRequest req;
+    req.url = "http://example.test/amfphp/gateway.php";
+    req.maxBytes = 1024;
+    req.discardBody = true;
+    platform.httpGet(req, [&probe](const rt::HttpResult& r) {
+        probe.calls++;
+        probe.last = r;
+    });
+    platform.pump(0);
+    ASSERT_EQ(probe.calls, 1);
+    EXPECT_TRUE(probe.last.ok) << probe.last.error;
+    EXPECT_TRUE(probe.last.body.empty());
+}
+
 TEST_F(HttpTest, OutcomesArriveInRequestOrderAndNewRequestsWaitForTheNextPump) {
     platform.setHttpResponder(answering(200, ""));
     std::vector<std::string> order;

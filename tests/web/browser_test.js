@@ -245,6 +245,8 @@ async function phoneSession(browser, base) {
     ['image', 'test/huge.png', {}, 'service image refused'],
     ['image', 'test/feed.xml', {}, 'service image refused'],
     ['http', 'test/big', { maxBytes: 100000 }, 'service failed too large'],
+    // The reachability probe's way: the body dropped as it arrives, any size.
+    ['http', 'test/big', { maxBytes: -1 }, 'service http 200 bytes 0'],
     ['http', 'test/slow', { timeoutMs: 300 }, 'service failed timeout'],
     ['http', 'ftp://127.0.0.1/file', {}, 'service failed refused'],
   ];

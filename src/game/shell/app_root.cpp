@@ -25,7 +25,7 @@ void AppRoot::startUp() {
     rt::HttpRequest probe;
     probe.url = urlPath;
     probe.timeoutMs = numberSetting("probeTimeoutMs", 5000);
-    probe.maxBytes = 64 * 1024;  // the body is never read
+    probe.discardBody = true;  // any complete response is success; its body is never read
     std::weak_ptr<DisplayObject> alive = weak_from_this();
     platform().httpGet(probe, [this, alive](const rt::HttpResult& r) {
         if (alive.expired() || !probeHandlersAttached_) return;

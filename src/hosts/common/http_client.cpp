@@ -20,6 +20,7 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     std::size_t cap = 0;
+    bool discard = false;
     bool overflow = false;
     HttpClient::Done done;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -30,6 +31,7 @@ struct Transfer {
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    if (t->discard) return n;  // read and dropped: nothing is kept or counted
     if (t->body.size() + n > t->cap) {
         t->overflow = true;
         return 0;  // makes curl abort with CURLE_WRITE_ERROR
@@ -123,6 +125,7 @@ void HttpClient::get(const rt::HttpRequest& request, Done done) {
     auto t = std::make_unique<Transfer>();
     t->easy = easy;
     t->cap = std::min(request.maxBytes, limits_.maxBytes);
+    t->discard = request.discardBody;
     t->done = std::move(done);
     long totalMs = limits_.totalTimeoutMs;
     if (request.timeoutMs > 0) totalMs = std::min(totalMs, long(request.timeoutMs));
@@ -136,7 +139,7 @@ void HttpClient::get(const rt::HttpRequest& request, Done done) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
     restrictToWebSchemes(easy);
     // A declared length over the cap fails before the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
+    if (!t->discard) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t->cap));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);

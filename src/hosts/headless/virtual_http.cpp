@@ -38,7 +38,8 @@ void VirtualHttp::submit(const rt::HttpRequest& request, Done done, double nowMs
             e.dueMs = nowMs + latencyMs_;
             e.outcome.result = std::move(*answer);
             rt::HttpResult& r = e.outcome.result;
-            if (r.ok && r.body.size() > request.maxBytes) r = failure(http_error::kTooLarge);
+            if (r.ok && request.discardBody) r.body.clear();  // dropped as it arrived
+            else if (r.ok && r.body.size() > request.maxBytes) r = failure(http_error::kTooLarge);
             if (!r.ok && r.error.empty()) r.error = "failed";
         }
     }

@@ -106,7 +106,8 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
     rt::HttpRequest req;
     req.url = url ? std::string(url, urlLen) : std::string();
     req.timeoutMs = timeoutMs;
-    req.maxBytes = std::size_t(maxBytes);
+    req.discardBody = maxBytes < 0;  // as the game's reachability probe asks
+    req.maxBytes = maxBytes < 0 ? 0 : std::size_t(maxBytes);
     web::WebPlatform* p = &host()->platform;
     if (what == kFault) {
         rt::DisplayObject* doc = host()->stage.document();

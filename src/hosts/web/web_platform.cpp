@@ -73,7 +73,8 @@ void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const r
     }
     int id = nextId_++;
     http_[id] = std::move(done);
-    room_js_http_get(id, req.url.data(), req.url.size(), req.timeoutMs, double(req.maxBytes));
+    // A negative cap asks the page to drop the body as it arrives.
+    room_js_http_get(id, req.url.data(), req.url.size(), req.timeoutMs, req.discardBody ? -1.0 : double(req.maxBytes));
 }
 
 void WebPlatform::httpDone(int id, rt::HttpResult result) {

@@ -57,6 +57,13 @@ var roomNet = (function () {
         done(id, true, 0, null, '');
         return;
       }
+      if (maxBytes < 0) {
+        // The answer has come; its body is not wanted: dropped unread, whatever its size.
+        clearTimeout(timer);
+        ctrl.abort();
+        done(id, true, response.status, null, '');
+        return;
+      }
       var body = await readCapped(response, maxBytes, function () { ctrl.abort(); });
       clearTimeout(timer);
       if (body === null) done(id, false, 0, null, 'too large');
