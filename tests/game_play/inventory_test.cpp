@@ -3,6 +3,14 @@
 
 namespace {
 
+// A probe that the server refuses: the bar waits its two and a half seconds.
+std::optional<rt::HttpResult> refusedProbe(const std::string&) {
+    rt::HttpResult r;
+    r.ok = false;
+    r.error = "connection refused";
+    return r;
+}
+
 using playfix::PlayTest;
 
 std::vector<double> xs(game::GameScreen& gs) {
@@ -68,12 +76,7 @@ TEST_F(PlayTest, AScrollRunsOnToItsBoundWhenTheFingerLiftsOnTheArrow) {
 }
 
 TEST_F(PlayTest, PausedDuringTheBarsWaitThePauseButtonStaysUntilItEndsThePause) {
-    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
-        rt::HttpResult r;
-        r.ok = false;
-        r.error = "connection refused";
-        return r;
-    };
+    probeAnswer = refusedProbe;
     startApp();
     tap("gameAll.playbtn");
     tap("gameAll.skipbtn");
@@ -97,12 +100,7 @@ TEST_F(PlayTest, FourHeldItemsCannotBeScrolled) {
 }
 
 TEST_F(PlayTest, AFailedProbeHoldsTheBarForTwoAndAHalfSeconds) {
-    probeAnswer = [](const std::string&) -> std::optional<rt::HttpResult> {
-        rt::HttpResult r;
-        r.ok = false;
-        r.error = "connection refused";
-        return r;
-    };
+    probeAnswer = refusedProbe;
     startApp();
     tap("gameAll.playbtn");
     tap("gameAll.skipbtn");

@@ -2,6 +2,7 @@
 // piece fills, the input lock over each placement, the board's after frame
 // and its compartment, the restore on coming back, and the escape.
 #include "game/room/boards.h"
+
 #include "game/room/hosts.h"
 #include "game/state/my_var.h"
 #include "room_fixture.h"

@@ -1,6 +1,7 @@
 // The code locks played on the play screen: the wheels, the clue before the
 // code, the items they use up, lock 4's button and lock 3's digit fields.
 #include "game/room/code_locks.h"
+
 #include "game/state/my_var.h"
 #include "room_fixture.h"
 #include "runtime/text_field.h"
@@ -126,9 +127,7 @@ TEST_F(Lock4, TheCodeSetsItsFlagTheButtonOpensAndLeavingForgetsTheCode) {
 
 class Lock3 : public roomfix::RoomTest {
 protected:
-    rt::TextField* field(int k) {
-        return dynamic_cast<rt::TextField*>(inView("box1.txt" + std::to_string(k)));
-    }
+    rt::TextField* field(int k) { return dynamic_cast<rt::TextField*>(inView("box1.txt" + std::to_string(k))); }
     void type(const std::string& digits) {
         for (char c : digits) stage->keyDown(rt::Key::Character, char32_t(c));
     }

@@ -4,6 +4,7 @@
 // label, the flags, the held list, the cues and the input lock at each step;
 // and their mirrors showing the same state in silence.
 #include "game/room/compartments.h"
+
 #include "game/room/hosts.h"
 #include "game/room/item_pictures.h"
 #include "game/state/my_var.h"

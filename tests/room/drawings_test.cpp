@@ -4,16 +4,15 @@
 // the close-up is entered from.
 #include <gtest/gtest.h>
 
-#include "room_fixture.h"
-
 #include "game/entry.h"
 #include "game/play/drop_rules.h"
+#include "game/room/animated_clips.h"
 #include "game/room/boards.h"
 #include "game/room/compartments.h"
 #include "game/room/hosts.h"
 #include "game/room/item_pictures.h"
 #include "game/room/mask_shelf.h"
-#include "game/room/animated_clips.h"
+#include "room_fixture.h"
 
 namespace {
 
@@ -83,7 +82,8 @@ TEST_P(Compartments, HaveTheirTimelineItemsAndControls) {
     if (row.toggle.openFlag) controls.push_back({row.toggle.open, row.closing.rest});
     for (const Control& c : controls) {
         for (int f = 1; f <= def->frameCount; ++f)
-            EXPECT_EQ(childOn(*def, c.name, f) != nullptr, f == c.onlyOn) << row.symbol << "." << c.name << " on frame " << f;
+            EXPECT_EQ(childOn(*def, c.name, f) != nullptr, f == c.onlyOn)
+                << row.symbol << "." << c.name << " on frame " << f;
     }
     if (row.toggle.closeFlag) return;
     for (const char* stem : {"open", "close"})
@@ -213,7 +213,8 @@ TEST(RoomDrawings, TheCabinetDoorHasItsFiveStatesAndHoldsTheShelfWhileOpen) {
     for (size_t i = 0; i < def->placements.size(); ++i) {
         const std::string& n = def->placements[i].instanceName;
         if (n.rfind("mask", 0) == 0) lastMask = std::max(lastMask, i);
-        if (n.size() > 1 && n[0] == 'm' && std::isdigit(static_cast<unsigned char>(n[1]))) firstBlock = std::min(firstBlock, i);
+        if (n.size() > 1 && n[0] == 'm' && std::isdigit(static_cast<unsigned char>(n[1])))
+            firstBlock = std::min(firstBlock, i);
     }
     EXPECT_LT(lastMask, firstBlock);
 }

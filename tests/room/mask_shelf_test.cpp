@@ -1,6 +1,7 @@
 // The locked cabinet: the key turning in f5, the door of f6, the blocks that
 // slide aside and back, the five masks, and the door closing for good.
 #include "game/room/mask_shelf.h"
+
 #include "game/state/my_var.h"
 #include "room_fixture.h"
 

@@ -186,13 +186,16 @@ protected:
         tapInView("box1.cover.Move6");
         frames(14);
     }
-    rt::Rect areaBox(int k) { return inView("box1.b" + std::to_string(k) + ".mchit" + std::to_string(k))->bounds(nullptr); }
+    rt::Rect areaBox(int k) {
+        return inView("box1.b" + std::to_string(k) + ".mchit" + std::to_string(k))->bounds(nullptr);
+    }
 };
 
 TEST_F(BrushDrops, OneReleaseOverAreasFiveAndSixWipesBothAndTheBrushStaysGone) {
     uncover();
     rt::Rect five = areaBox(5), six = areaBox(6);
-    rt::Point between{(five.x + five.width / 2 + six.x + six.width / 2) / 2, (five.y + five.height / 2 + six.y + six.height / 2) / 2};
+    rt::Point between{(five.x + five.width / 2 + six.x + six.width / 2) / 2,
+                      (five.y + five.height / 2 + six.y + six.height / 2) / 2};
     markCues();
     dropAt("Brush", between);
     EXPECT_TRUE(MyVar.brush5_hitted);

@@ -52,7 +52,9 @@ protected:
         rt::Clip* c = clipInView(path);
         return c ? c->currentFrame() : -1;
     }
-    void tapInView(const std::string& path) { tap("gameAll.games." + game::viewContentName(gs().currentView()) + "." + path); }
+    void tapInView(const std::string& path) {
+        tap("gameAll.games." + game::viewContentName(gs().currentView()) + "." + path);
+    }
     std::string heldList() { return gs().field("held")->format(); }
 
     // Gives an item as its pickup would.

@@ -27,17 +27,17 @@ struct AfterPickup {
 
 struct AnimatedRow {
     const char* symbol;
-    const char* view;       // the view it stands in
+    const char* view;  // the view it stands in
     const char* mirrorIn = "";
     Entry entry = Entry::OneShot;
-    Flag done = nullptr;    // restores to a3 when set; a trigger sets it
+    Flag done = nullptr;  // restores to a3 when set; a trigger sets it
     const char* trigger = "";
     StateAnimation animation;
-    Flag setsOnRest = nullptr;    // set when it rests at a3
-    bool hidesDownArrow = false;  // its first frame hides the down arrow
-    int parentFrame = 0;          // a3 moves its parent (the host) to this frame
-    double parentDelayMs = 0;     // ... after this long
-    const char* handOnView = "";  // a3 moves the play screen to this view
+    Flag setsOnRest = nullptr;      // set when it rests at a3
+    bool hidesDownArrow = false;    // its first frame hides the down arrow
+    int parentFrame = 0;            // a3 moves its parent (the host) to this frame
+    double parentDelayMs = 0;       // ... after this long
+    const char* handOnView = "";    // a3 moves the play screen to this view
     std::vector<ItemPickup> items;  // offered at a3
     AfterPickup afterPickup;
 };

@@ -16,21 +16,27 @@ const char* const kLock3Code[kDigits] = {"1", "3", "5", "7"};
 
 const std::vector<CodeLockRow>& codeLocks() {
     static const std::vector<CodeLockRow> rows = {
-        {.symbol = "codeLock1", .wheels = {{"m1", 4, "a3"}, {"m2", 4, "a4"}, {"m3", 4, "a2"}},
-         .clue = &V::Clue1_check, .solved = &V::Check1},
-        {.symbol = "codeLock2", .wheels = {{"n1", 5, "a4"}, {"n2", 5, "a3"}, {"n3", 5, "a3"}, {"n4", 5, "a4"}},
-         .clue = &V::Clue2_check, .solved = &V::Check2, .takesIcon = "Book"},
-        {.symbol = "codeLock4", .wheels = {{"c1", 5, "a4"}}, .clue = &V::Clue4_check, .solved = &V::Check4,
-         .takesIcon = "Beaker", .delayMs = 200, .confirmButton = true},
+        {.symbol = "codeLock1",
+         .wheels = {{"m1", 4, "a3"}, {"m2", 4, "a4"}, {"m3", 4, "a2"}},
+         .clue = &V::Clue1_check,
+         .solved = &V::Check1},
+        {.symbol = "codeLock2",
+         .wheels = {{"n1", 5, "a4"}, {"n2", 5, "a3"}, {"n3", 5, "a3"}, {"n4", 5, "a4"}},
+         .clue = &V::Clue2_check,
+         .solved = &V::Check2,
+         .takesIcon = "Book"},
+        {.symbol = "codeLock4",
+         .wheels = {{"c1", 5, "a4"}},
+         .clue = &V::Clue4_check,
+         .solved = &V::Check4,
+         .takesIcon = "Beaker",
+         .delayMs = 200,
+         .confirmButton = true},
     };
     return rows;
 }
 
-const CodeLockRow* codeLockBySymbol(const std::string& symbol) {
-    for (const CodeLockRow& r : codeLocks())
-        if (symbol == r.symbol) return &r;
-    return nullptr;
-}
+const CodeLockRow* codeLockBySymbol(const std::string& symbol) { return rowBySymbol(codeLocks(), symbol); }
 
 // --- the wheel locks ----------------------------------------------------------------
 

@@ -17,9 +17,9 @@ class TextField;
 namespace game {
 
 struct WheelSpec {
-    const char* name;   // the wheel's instance name in the lock
-    int states;         // 4 or 5
-    const char* code;   // the resting state the code asks for
+    const char* name;  // the wheel's instance name in the lock
+    int states;        // 4 or 5
+    const char* code;  // the resting state the code asks for
 };
 
 struct CodeLockRow {

@@ -21,8 +21,8 @@ struct CompartmentRow {
     const char* symbol;  // compartment1 .. compartment9, compartmentA .. compartmentD
     const char* view;    // its close-up
     const char* mirrorIn;
-    const char* trigger;  // its own trigger control (Move3 ...), "" when a puzzle opens it
-    Flag opened;          // the trigger flag, or the second-stage flag set at its first a3
+    const char* trigger;    // its own trigger control (Move3 ...), "" when a puzzle opens it
+    Flag opened;            // the trigger flag, or the second-stage flag set at its first a3
     ToggleControls toggle;  // none for the one-way compartments
     std::vector<ItemPickup> items;
     StateAnimation opening;  // a2, release, a3

@@ -14,8 +14,8 @@ struct HostRow {
     const char* symbol;
     const char* view;  // its close-up
     const char* mirrorIn = "";
-    Flag solved;               // the first stage: the after frame is shown
-    Flag alsoSolved = nullptr;  // a second flag the first stage needs (lock 4)
+    Flag solved;                 // the first stage: the after frame is shown
+    Flag alsoSolved = nullptr;   // a second flag the first stage needs (lock 4)
     Flag secondStage = nullptr;  // set by the compartment at its first a3
     int afterFrame = 0;          // 0: no after frame (the woods board)
     const char* hosted = "box";  // the compartment's instance name on the after frame

@@ -73,6 +73,7 @@ void LensPuzzle::start() {
     lens->setPosition(at_.x, at_.y);
     pickTarget();
     platform().setPointerVisible(false);
+    pointerShown_ = false;
     lens->addEventListener(rt::EventType::Over, "lensOver", [this](rt::Event&) { onLens_ = true; });
     lens->addEventListener(rt::EventType::Out, "lensOut", [this](rt::Event&) { onLens_ = false; });
     // A finger put down on the glass is on the lens even where the pointer
@@ -100,7 +101,10 @@ void LensPuzzle::step() {
     DisplayObject* line = childByName("rline");
     rt::Point p = globalToLocal(theStage().pointerPosition());
     bool below = line && p.y >= line->y();
-    platform().setPointerVisible(below);
+    if (below != pointerShown_) {  // the system is told only when it changes
+        pointerShown_ = below;
+        platform().setPointerVisible(below);
+    }
     if (hair) {
         hair->setVisible(!below);
         if (!below) hair->setPosition(p.x, p.y);

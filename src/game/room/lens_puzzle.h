@@ -46,6 +46,7 @@ private:
     void succeed();
     bool running_ = false;
     bool onLens_ = false;
+    bool pointerShown_ = true;  // the system pointer, as last set
     int progress_ = 1;
     rt::Point at_, target_, delta_;
 };

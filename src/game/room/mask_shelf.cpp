@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/play/pickup.h"
-#include "game/room/item_pictures.h"
 #include "game/services.h"
 #include "runtime/tween.h"
 
@@ -94,9 +93,9 @@ void MaskShelf::showShelf() {
     }
     for (int k = 0; k < kMasks; ++k) {
         DisplayObject* mask = childByName(kMaskChildren[k]);
-        const ItemPictureRow* picture = itemPictureByChild(kMaskChildren[k]);
-        if (!mask || !picture || MyVar.*picture->taken) continue;
         ItemPickup how{.child = kMaskChildren[k], .inPlace = false, .x = 218, .y = 90, .scale = 3};
+        Flag taken = takenFlag(how);
+        if (!mask || !taken || MyVar.*taken) continue;
         arm(mask, kMaskChildren[k], [this, mask, how] {
             std::weak_ptr<DisplayObject> alive = weak_from_this();
             pickUp(*mask, how, [this, alive] {

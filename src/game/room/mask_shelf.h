@@ -11,9 +11,9 @@
 namespace game {
 
 struct BlockMove {
-    int first, last;  // blocks m<first> .. m<last>
-    double x = -1;    // a sideways move's target x
-    double y = -1;    // an upward move's target y
+    int first, last;        // blocks m<first> .. m<last>
+    double x = -1;          // a sideways move's target x
+    double y = -1;          // an upward move's target y
     double diagonalX = -1;  // with an upward move, the x it also reaches one time in three
 };
 

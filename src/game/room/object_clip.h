@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/state/my_var.h"
 #include "runtime/clip.h"
@@ -30,7 +31,7 @@ struct StateAnimation {
 
 // How an item lying in an object clip flies when it is picked up.
 struct ItemPickup {
-    const char* child;   // the item picture's instance name in the clip
+    const char* child;    // the item picture's instance name in the clip
     bool inPlace = true;  // grows where it lies; otherwise flies to (x, y)
     double x = 0, y = 0;  // in the clip's own coordinates
     double scale = 1;
@@ -39,6 +40,15 @@ struct ItemPickup {
     Flag taken = nullptr;
     const char* icon = nullptr;
 };
+
+// The row of a table whose `symbol` is this name, or nullptr: every room
+// table is looked up by the symbol its clips are drawn from.
+template <class Row>
+const Row* rowBySymbol(const std::vector<Row>& rows, const std::string& symbol) {
+    for (const Row& r : rows)
+        if (symbol == r.symbol) return &r;
+    return nullptr;
+}
 
 // The flag an item's pickup sets (its picture's, unless the row names one).
 Flag takenFlag(const ItemPickup& item);

@@ -1,16 +1,16 @@
 #include "room_classes.h"
 
+#include "game/room/animated_clips.h"
 #include "game/room/boards.h"
 #include "game/room/brush_areas.h"
 #include "game/room/code_locks.h"
 #include "game/room/compartments.h"
 #include "game/room/exit_door.h"
 #include "game/room/hairpin.h"
-#include "game/room/lens_puzzle.h"
 #include "game/room/hosts.h"
 #include "game/room/item_pictures.h"
+#include "game/room/lens_puzzle.h"
 #include "game/room/mask_shelf.h"
-#include "game/room/animated_clips.h"
 
 namespace game {
 
