@@ -58,13 +58,15 @@ var roomBoot = (function () {
     canvas.height = Math.round(h * dpr);
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    return [w, h, dpr];
+    // The stage is sized in CSS pixels; the device's own ratio lets the game
+    // judge strokes in screen pixels.
+    return [w, h, dpr, window.devicePixelRatio || 1];
   }
 
   function relayout() {
     if (!started) return;
     var s = layout();
-    _room_resize(s[0], s[1], s[2]);
+    _room_resize(s[0], s[1], s[2], s[3]);
   }
 
   // A fault in the game stops the loop and says so, instead of failing every frame.
@@ -140,7 +142,7 @@ var roomBoot = (function () {
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
-    _room_start(seed[0], seed[1], s[0], s[1], s[2], /[?&]demo\b/.test(location.search) ? 1 : 0);
+    _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
     document.body.classList.add('running');
     roomSystem.trace('started');
