@@ -1,6 +1,5 @@
 #include "catalogue_feed.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -42,40 +41,60 @@ std::vector<CatalogueEntry> readCategory(const rt::XmlElement& root, const std::
 }
 
 double feedNumber(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b])) ++b;
-    while (e > b && isSpace(text[e - 1])) --e;
-    // The grammar is checked here; from_chars then reads exactly that span.
-    size_t i = b;
-    if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < e && isDigit(text[i])) ++i, ++digits;
-    if (i < e && text[i] == '.') {
-        ++i;
-        while (i < e && isDigit(text[i])) ++i, ++digits;
+    size_t i = 0, e = text.size();
+    while (i < e && isSpace(text[i])) ++i;
+    while (e > i && isSpace(text[e - 1])) --e;
+    bool negative = false;
+    if (i < e && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Digits into a whole-number mantissa and a power of ten; digits past
+    // what a double holds only move the power.
+    double mantissa = 0;
+    int power = 0, digits = 0;
+    for (; i < e && isDigit(text[i]); ++i, ++digits) {
+        if (mantissa < 1e17) mantissa = mantissa * 10 + (text[i] - '0');
+        else ++power;
     }
+    if (i < e && text[i] == '.')
+        for (++i; i < e && isDigit(text[i]); ++i, ++digits)
+            if (mantissa < 1e17) {
+                mantissa = mantissa * 10 + (text[i] - '0');
+                --power;
+            }
     if (digits == 0) return 0;
     if (i < e && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
-        size_t expDigits = 0;
-        while (i < e && isDigit(text[i])) ++i, ++expDigits;
+        bool negativeExp = false;
+        if (i < e && (text[i] == '+' || text[i] == '-')) negativeExp = text[i++] == '-';
+        int exp = 0, expDigits = 0;
+        for (; i < e && isDigit(text[i]); ++i, ++expDigits)
+            if (exp < 10000) exp = exp * 10 + (text[i] - '0');
         if (expDigits == 0) return 0;
+        power += negativeExp ? -exp : exp;
     }
-    if (i != e) return 0;
-    const char* first = text.data() + b + (text[b] == '+' ? 1 : 0);  // from_chars takes no '+'
-    double value = 0;
-    auto [end, ec] = std::from_chars(first, text.data() + e, value);
-    if (ec != std::errc() || end != text.data() + e || !std::isfinite(value)) return 0;
-    return value == 0 ? 0 : value;  // no "-0" in an address
+    if (i != e) return 0;  // anything after the number makes it no number
+    double value = mantissa == 0 ? 0 : mantissa * std::pow(10.0, power);
+    if (!std::isfinite(value)) return 0;
+    return value == 0 ? 0 : negative ? -value : value;  // no "-0" in an address
 }
 
 std::string decimalText(double value) {
     if (!std::isfinite(value)) return "0";
-    if (value == std::floor(value) && std::fabs(value) < 9.0e15) return std::to_string(std::int64_t(value));
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
+    const bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    if (magnitude >= 9.0e15) return "0";  // no whole number an address could carry
+    // Big numbers are whole at this precision anyway.
+    if (magnitude >= 1e12) return (negative ? "-" : "") + std::to_string(std::int64_t(std::floor(magnitude)));
+    // Whole part and up to six decimals, rounded, without trailing zeros.
+    std::int64_t scaled = std::llround(magnitude * 1e6);
+    std::int64_t whole = scaled / 1000000, fraction = scaled % 1000000;
+    std::string out = (negative && scaled != 0 ? "-" : "") + std::to_string(whole);
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 6 - digits.size(), '0');
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        out += "." + digits;
+    }
+    return out;
 }
 
 }  // namespace game

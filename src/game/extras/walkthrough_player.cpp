@@ -39,6 +39,7 @@ void WalkthroughPlayer::load() {
 void WalkthroughPlayer::onVideoEvent(rt::VideoEvent event, int /*data*/) {
     switch (event) {
         case rt::VideoEvent::Ready:
+            if (!ready_) theStage().trace("walkthrough ready");
             ready_ = true;
             failed_ = false;
             if (GameScreen* gs = gameScreenOf(this))
@@ -58,6 +59,7 @@ void WalkthroughPlayer::onVideoEvent(rt::VideoEvent event, int /*data*/) {
 }
 
 void WalkthroughPlayer::opened() {
+    theStage().trace("walkthrough opened");
     open_ = true;
     waitedOut_ = false;
     if (!ready_ && !failed_) {
@@ -75,6 +77,7 @@ void WalkthroughPlayer::opened() {
 }
 
 void WalkthroughPlayer::closed() {
+    if (open_) theStage().trace("walkthrough closed");
     open_ = false;
     if (wait_) wait_->stop();
     place();

@@ -100,6 +100,18 @@ EMSCRIPTEN_KEEPALIVE void room_set_active(int foreground) {
 }
 
 // Whether a focused input field is waiting for typed characters.
+// The stage point (CSS pixels) at the middle of an object of the document, by
+// its dotted path, for tests that tap what they name; false when there is none.
+EMSCRIPTEN_KEEPALIVE int room_point_of(const char* path, std::size_t pathLen, double* xy) {
+    if (!host() || !host()->stage.document()) return 0;
+    const rt::DisplayObject* o = host()->stage.document()->findPath(str(path, pathLen));
+    if (!o || !o->onStage()) return 0;
+    rt::Rect b = o->bounds(nullptr);
+    xy[0] = b.x + b.width / 2;
+    xy[1] = b.y + b.height / 2;
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int room_wants_text() { return host() && host()->stage.focus() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void room_http_done(int id, int ok, int status, const char* body, std::size_t bodyLen,
