@@ -36,17 +36,36 @@ void applyMask(Canvas& canvas, const DisplayObject& mask, const Matrix& maskDevi
     }
 }
 
-void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal);
+// What one drawing pass skips: objects wholly outside `only` (device pixels).
+struct Cull {
+    const DamageRegion* only = nullptr;
+    double stageToDevice = 1;  // how many device pixels a stage unit of glow reach spans
+};
+
+void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal,
+                const Cull& cull);
 
 // The object's own drawing and its children, with `device` as its transform.
-void drawContent(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global) {
+void drawContent(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global, const Cull& cull) {
     canvas.setTransform(device);
-    o.drawSelf(canvas);
-    for (const auto& c : o.children()) drawObject(canvas, *c, device, global);
+    if (cull.only && o.kind() == ObjectKind::Shape)
+        static_cast<const Shape&>(o).drawLayers(canvas, device, *cull.only);
+    else
+        o.drawSelf(canvas);
+    for (const auto& c : o.children()) drawObject(canvas, *c, device, global, cull);
+}
+
+// Whether anything the object draws can land inside the region.
+bool reaches(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Cull& cull) {
+    const DisplayObject::DrawnBounds& b = o.drawnBounds(&canvas);
+    if (b.local.isEmpty()) return false;
+    Rect r = device.mapRect(b.local);
+    double pad = b.glowReach * cull.stageToDevice;
+    return cull.only->intersects({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
 }
 
 // How far glows inside the subtree reach beyond its drawing, in stage units.
-double glowReach(const DisplayObject& o) {
+double innerGlowReach(const DisplayObject& o) {
     double reach = 0;
     for (const auto& c : o.children()) {
         if (!c->visible() || c->isMask()) continue;
@@ -54,7 +73,7 @@ double glowReach(const DisplayObject& o) {
             const GlowFilter& g = *c->glow();
             reach = std::max(reach, std::max(g.blurX, g.blurY) * std::max(1, g.quality));
         }
-        reach = std::max(reach, glowReach(*c));
+        reach = std::max(reach, innerGlowReach(*c));
     }
     return reach;
 }
@@ -64,20 +83,24 @@ double glowReach(const DisplayObject& o) {
 bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global) {
     Rect local = o.bounds(&o);
     if (local.isEmpty()) return false;
-    double reach = glowReach(o);
+    double reach = innerGlowReach(o);
     if (reach > 0) {
         double scale = std::sqrt(std::fabs(global.determinant()));
         double pad = scale > 0 ? reach / scale : 0;
         local = {local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
     }
     canvas.setTransform(device);
-    return canvas.drawCached(o.uid(), o.subtreeVersion(), local,
-                             [&o, &global](Canvas& target, const Matrix& m) { drawContent(target, o, m, global); });
+    // The raster holds the whole subtree, whatever part of it is redrawn now.
+    return canvas.drawCached(o.uid(), o.subtreeVersion(), local, [&o, &global](Canvas& target, const Matrix& m) {
+        drawContent(target, o, m, global, Cull{});
+    });
 }
 
-void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal) {
+void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal,
+                const Cull& cull) {
     if (!o.visible() || o.alpha() <= 0 || o.isMask()) return;
     Matrix device = parentDevice * o.matrix();
+    if (cull.only && !reaches(canvas, o, device, cull)) return;
     Matrix global = parentGlobal * o.matrix();
     canvas.save();
     if (o.mask()) {
@@ -88,17 +111,24 @@ void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevi
     if (o.alpha() < 1) canvas.setGlobalAlpha(o.alpha());
     const bool layered = o.glow().has_value();
     if (layered) canvas.beginLayer(1, &*o.glow());
-    if (!o.cacheAsBitmap() || !drawFromCache(canvas, o, device, global)) drawContent(canvas, o, device, global);
+    // A glow is blurred from all of its object's drawing: inside it nothing is skipped.
+    const Cull inner = layered ? Cull{} : cull;
+    if (!o.cacheAsBitmap() || !drawFromCache(canvas, o, device, global)) drawContent(canvas, o, device, global, inner);
     if (layered) canvas.endLayer();
     canvas.restore();
 }
 
 }  // namespace
 
-void drawTree(Canvas& canvas, const DisplayObject& root, const Matrix& base) {
+void drawTree(Canvas& canvas, const DisplayObject& root, const Matrix& base, const DamageRegion* only) {
     Matrix parentGlobal;
     for (const DisplayObject* p = root.parent(); p; p = p->parent()) parentGlobal = p->matrix() * parentGlobal;
-    drawObject(canvas, root, base * parentGlobal, parentGlobal);
+    Cull cull;
+    if (only && !only->all()) {
+        cull.only = only;
+        cull.stageToDevice = std::max(std::hypot(base.a, base.b), std::hypot(base.c, base.d));
+    }
+    drawObject(canvas, root, base * parentGlobal, parentGlobal, cull);
 }
 
 }  // namespace rt

@@ -276,6 +276,16 @@ void CairoCanvas::clear(rt::Argb color) {
     cairo_restore(cr_);
 }
 
+void CairoCanvas::clearClipped(rt::Argb color) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, rt::redOf(color) / 255.0, rt::greenOf(color) / 255.0, rt::blueOf(color) / 255.0,
+                          rt::alphaOf(color) / 255.0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 void CairoCanvas::resetState() {
     while (!layers_.empty()) endLayer();
     while (!savedAlpha_.empty()) restore();

@@ -25,6 +25,7 @@ constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 480;
 // A stall longer than this (a debugger, a suspended laptop) is not played catch-up for.
 constexpr std::int64_t kMaxStepUs = 250000;
+constexpr int kFixedStepNetworkWaitMs = 10;
 
 struct SdlSession {
     bool ok = false;
@@ -141,7 +142,6 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     }
     game::start(stage, platform);
 
-    std::uint64_t drawnVersion = 0;
     bool redraw = true, quit = false;
     std::int64_t lastUs = hostClockUs();
 
@@ -192,7 +192,11 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
             lastUs = nowUs;
         }
-        platform.pump();
+        // Fixed steps run the game's clock as fast as frames go, and a frame
+        // that draws nothing takes next to no time: a transfer in flight may
+        // hold each one back a little, so replies still come within a
+        // plausible number of frames.
+        platform.pump(options.fixedStep ? kFixedStepNetworkWaitMs : 0);
         if (platform.exitRequested()) break;
         followTextFocus(stage);
 
@@ -200,12 +204,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
         redraw = redraw || platform.videos().takeChanged();
         // Nothing to show while minimised; the picture is drawn again on return.
         bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
-        if ((redraw || stage.renderVersion() != drawnVersion || framesDone) && !minimised) {
-            if (view.present(stage, platform.videos(), !options.snapshotPath.empty())) {
-                drawnVersion = stage.renderVersion();
-                redraw = false;
-            }
-        }
+        // Only what changed is drawn; a frame where nothing that shows changed draws nothing.
+        if (!minimised && view.present(stage, platform.videos(), redraw, !options.snapshotPath.empty())) redraw = false;
         if (framesDone) break;
     }
 

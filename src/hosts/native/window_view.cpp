@@ -12,11 +12,12 @@ void WindowView::drawableSize(int& w, int& h) const {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
 }
 
-bool WindowView::fitToDrawable() {
+bool WindowView::fitToDrawable(bool& fresh) {
     int w = 0, h = 0;
     drawableSize(w, h);
     if (w <= 0 || h <= 0) return false;
     if (texture_ && canvas_ && w == width_ && h == height_) return true;
+    fresh = true;
     if (texture_) SDL_DestroyTexture(texture_);
     // Cairo's ARGB32 is a native-endian 0xAARRGGBB word: SDL's ARGB8888.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -32,16 +33,30 @@ bool WindowView::fitToDrawable() {
     return true;
 }
 
-bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos, bool keepShown) {
-    if (!fitToDrawable()) return false;
-    renderStage(stage, *canvas_);
+bool WindowView::present(rt::Stage& stage, const VideoStandIns& videos, bool whole, bool keepShown) {
+    bool fresh = false;
+    if (!fitToDrawable(fresh)) return false;
+    rt::DamageRegion changed = stage.takeDamage(canvas_.get());
+    if (whole || fresh) changed.addAll();
+    if (changed.empty()) return true;
+    // The players lie over the stage: drawn again inside the same clip.
+    rt::DamageRegion drawn = redrawStage(stage, *canvas_, changed);
+    if (drawn.empty()) return true;
     videos.draw(*canvas_, rt::Matrix::scaling(double(width_) / stage.width(), double(height_) / stage.height()));
     canvas_->resetState();
 
     cairo_surface_t* surface = canvas_->surface();
     cairo_surface_flush(surface);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface));
+    const rt::Rect target{0, 0, double(width_), double(height_)};
+    // Only the part drawn goes to the texture; the rest of it still holds the last picture.
+    rt::Rect box = drawn.bounds(target);
+    SDL_Rect rect{int(box.x), int(box.y), int(box.width), int(box.height)};
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface) + std::size_t(rect.y) * std::size_t(stride) +
+                                  std::size_t(rect.x) * 4;
+    SDL_UpdateTexture(texture_, &rect, pixels, stride);
+    ++counts_.frames;
+    counts_.pixels += drawn.area(target);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (keepShown) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/render.h"
+
 namespace web {
 
 namespace {
@@ -34,12 +36,17 @@ std::string DrawList::cssFont(const rt::TextStyle& style) {
     return std::string(style.bold ? "bold " : "") + size + " \"" + style.font + "\", sans-serif";
 }
 
-void DrawList::beginFrame() {
+void DrawList::beginFrame(const rt::DamageRegion* only) {
     ++frame_;
     words_.clear();
     transform_ = rt::Matrix();
     saved_.clear();
     layers_.clear();
+    if (!only || only->all()) return;
+    op(Op::Region);
+    word(std::uint32_t(only->rects().size()));
+    for (const rt::Rect& r : only->rects())
+        for (double v : {r.x, r.y, r.width, r.height}) number(v);
 }
 
 void DrawList::finishFrame() {
@@ -368,6 +375,18 @@ bool DrawList::drawCached(std::uint64_t key, std::uint64_t version, const rt::Re
     words_.push_back(std::uint32_t(Op::CacheEnd));
     words_[header + kCacheHeaderWords] = std::uint32_t(words_.size());
     rasters_[key] = Raster{version, m.a, m.b, m.c, m.d, m.tx, m.ty, frame_};
+    return true;
+}
+
+bool recordFrame(DrawList& list, rt::Stage& stage, double ratio, bool whole) {
+    rt::DamageRegion changed = stage.takeDamage(&list);
+    if (whole) changed.addAll();
+    if (changed.empty() || stage.width() <= 0 || stage.height() <= 0) return false;
+    rt::DamageRegion device = changed.toDevice(ratio, ratio, list.width(), list.height());
+    if (device.empty()) return false;
+    list.beginFrame(&device);
+    rt::drawTree(list, stage.root(), rt::Matrix::scaling(ratio, ratio), &device);
+    list.finishFrame();
     return true;
 }
 

@@ -4,7 +4,6 @@
 
 #include "game/entry.h"
 #include "js_imports.h"
-#include "runtime/render.h"
 
 namespace web {
 
@@ -45,12 +44,10 @@ void Host::resize(int cssWidth, int cssHeight, double canvasRatio, double screen
     stage.resize(cssWidth, cssHeight);
 }
 
-void Host::draw() {
-    canvas.beginFrame();
-    rt::drawTree(canvas, stage.root(), rt::Matrix::scaling(pixelRatio, pixelRatio));
-    canvas.finishFrame();
+bool Host::draw(bool whole) {
+    if (!recordFrame(canvas, stage, pixelRatio, whole)) return false;
     room_js_draw(canvas.words().data(), canvas.words().size());
-    drawnVersion = stage.renderVersion();
+    return true;
 }
 
 }  // namespace web

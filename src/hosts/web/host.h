@@ -16,14 +16,15 @@ struct Host {
     // The stage takes the window's size in CSS pixels; the canvas has device pixels.
     // canvasRatio: canvas pixels per CSS pixel; screenRatio: the device's own.
     void resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio);
-    // Records the tree and hands the frame to the page in one call.
-    void draw();
+    // Records what changed on the stage since the last frame (all of it with
+    // `whole`) and hands it to the page in one call; hands over nothing when
+    // nothing changed. Returns whether a frame was handed over.
+    bool draw(bool whole = false);
 
     WebPlatform platform;
     DrawList canvas;
     rt::Stage stage;
     double pixelRatio = 1;
-    std::uint64_t drawnVersion = 0;
 };
 
 // The host once room_start has run, else null.

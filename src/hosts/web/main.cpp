@@ -44,25 +44,23 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
         game::startDemo(host()->stage, host()->platform);
     else
         game::start(host()->stage, host()->platform);
-    host()->draw();
+    host()->draw(true);
 }
 
-// Advances the game by the time since the last call; draws when something changed.
-// Returns 1 when a frame was drawn.
+// Advances the game by the time since the last call; draws what changed, if
+// anything that shows did. Returns 1 when a frame was drawn.
 EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
     if (!host()) return 0;
     host()->platform.runDeferred();
     host()->stage.advanceTime(elapsedMs);
-    if (host()->stage.renderVersion() == host()->drawnVersion) return 0;
-    host()->draw();
-    return 1;
+    return host()->draw() ? 1 : 0;
 }
 
 // canvasRatio: canvas pixels per CSS pixel (capped); screenRatio: the device's pixel ratio.
 EMSCRIPTEN_KEEPALIVE void room_resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio) {
     if (!host()) return;
     host()->resize(cssWidth, cssHeight, canvasRatio, screenRatio);
-    host()->draw();
+    host()->draw(true);
 }
 
 // kind: 0 down, 1 move, 2 up; the point is in stage pixels.

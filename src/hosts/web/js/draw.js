@@ -2,7 +2,7 @@
 // Images are uploaded once per id; a glowing layer is rendered once per
 // content key into an offscreen canvas and reused as an image after that.
 var roomDraw = (function () {
-  var OP_END = 0, OP_SAVE = 1, OP_RESTORE = 2, OP_TRANSFORM = 3, OP_ALPHA = 4;
+  var OP_END = 0, OP_SAVE = 1, OP_RESTORE = 2, OP_TRANSFORM = 3, OP_ALPHA = 4, OP_REGION = 5;
   var OP_BEGIN_PATH = 10, OP_MOVE = 11, OP_LINE = 12, OP_QUAD = 13, OP_CUBIC = 14, OP_CLOSE = 15;
   var OP_FILL = 20, OP_FILL_GRADIENT = 21, OP_STROKE = 22, OP_STROKE_GRADIENT = 23, OP_CLIP = 24;
   var OP_TEXT = 30, OP_IMAGE = 40, OP_BEGIN_LAYER = 50, OP_END_LAYER = 51;
@@ -19,7 +19,7 @@ var roomDraw = (function () {
   var rasters = new Map();  // kept until the module drops them
   var decoder = new TextDecoder();
   var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
-                drawMs: 0, words: 0 };
+                drawMs: 0, words: 0, pixels: 0, partialFrames: 0 };
 
   function makeCanvas(w, h) {
     if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
@@ -183,6 +183,21 @@ var roomDraw = (function () {
           i += 6;
           break;
         case OP_ALPHA: c.globalAlpha *= f32[i++]; break;
+        case OP_REGION: {
+          // Only these rectangles are drawn again: cleared, then everything after is clipped to them.
+          var n = u32[i++];
+          c.beginPath();
+          for (var k = 0; k < n; k++, i += 4) {
+            c.rect(f32[i], f32[i + 1], f32[i + 2], f32[i + 3]);
+            stats.pixels += f32[i + 2] * f32[i + 3];
+          }
+          c.fillStyle = '#000';
+          c.fill();
+          c.clip();
+          c.beginPath();
+          stats.partialFrames++;
+          break;
+        }
         case OP_BEGIN_PATH: c.beginPath(); break;
         case OP_MOVE: c.moveTo(f32[i], f32[i + 1]); i += 2; break;
         case OP_LINE: c.lineTo(f32[i], f32[i + 1]); i += 2; break;
@@ -312,8 +327,12 @@ var roomDraw = (function () {
       frameBase = words >>> 2;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      // A frame that starts with a region redraws only there; any other redraws all.
+      if (u32[frameBase] !== OP_REGION) {
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+        stats.pixels += canvas.width * canvas.height;
+      }
       ctx.save();
       run(ctx, frameBase, 0, 0);
       ctx.restore();
