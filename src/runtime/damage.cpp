@@ -162,30 +162,7 @@ void DamageTracker::note(DisplayObject& o) {
         }
 }
 
-namespace {
-
-// Grows the region by every glowing object it touches, found from `o` down;
-// returns whether it grew.
-bool coverGlows(const DisplayObject& o, const Matrix& toStage, DamageRegion& region, Canvas* measure) {
-    if (!o.visible() || o.alpha() <= 0 || o.isMask()) return false;
-    const DisplayObject::DrawnBounds& b = o.drawnBounds(measure);
-    if (b.local.isEmpty() || b.glowReach <= 0) return false;  // no glow below here
-    Rect shown = grown(toStage.mapRect(b.local), b.glowReach);
-    if (!region.intersects(shown)) return false;
-    if (o.glow()) {
-        if (region.covers(shown)) return false;
-        region.add(shown);
-        return true;
-    }
-    bool grew = false;
-    for (const auto& c : o.children())
-        grew = coverGlows(*c, toStage * c->matrix(), region, measure) || grew;
-    return grew;
-}
-
-}  // namespace
-
-DamageRegion DamageTracker::take(const DisplayObject& root, const Rect& stageRect, Canvas* measure) {
+DamageRegion DamageTracker::take(const Rect& stageRect, Canvas* measure) {
     DamageRegion region;
     if (all_) {
         region.addAll();
@@ -194,10 +171,6 @@ DamageRegion DamageTracker::take(const DisplayObject& root, const Rect& stageRec
             region.add(e.before);
             if (auto o = e.object.lock()) region.add(shownBounds(*o, measure));
         }
-        // A glow is blurred from its whole object: a partly redrawn one
-        // would come out different at the region's edge.
-        for (int round = 0; round < 8 && !region.empty() && !region.all(); ++round)
-            if (!coverGlows(root, root.globalMatrix(), region, measure)) break;
         // Nothing outside the stage is ever seen.
         if (!region.all()) {
             DamageRegion clipped;

@@ -65,11 +65,9 @@ public:
     void invalidateAll() { all_ = true; }
     bool invalidatedAll() const { return all_; }
 
-    // What changed since the last call, as seen from `root` (the stage's);
-    // `measure` lays text out so text running past its box is included. A
-    // glow is blurred from all of its object's drawing, so a region that
-    // touches a glowing object is grown to cover it whole.
-    DamageRegion take(const DisplayObject& root, const Rect& stageRect, Canvas* measure);
+    // What changed since the last call, within `stageRect`; `measure` lays
+    // text out so text running past its box is included.
+    DamageRegion take(const Rect& stageRect, Canvas* measure);
 
     // Objects noted since the last take (tests and benchmarks).
     std::size_t pendingObjects() const { return entries_.size(); }

@@ -133,7 +133,7 @@ public:
     // empty when nothing that shows has changed. `measure` is the canvas the
     // host draws with, for laying text out.
     DamageRegion takeDamage(Canvas* measure) {
-        return damage_.take(*root_, Rect{0, 0, double(width_), double(height_)}, measure);
+        return damage_.take(Rect{0, 0, double(width_), double(height_)}, measure);
     }
 
     // --- trace ------------------------------------------------------------------------

@@ -175,13 +175,6 @@ const ChangeCase kChanges[] = {
      .change = [](Scene& s) { s.glowing->setY(310); },
      .covers = {{600 - kReach, 300 - kReach, 60 + 2 * kReach, 70 + 2 * kReach}},
      .within = {600 - kReach, 300 - kReach, 60 + 2 * kReach, 70 + 2 * kReach}},
-    {.name = "a change next to a glow takes in the whole glowing box",
-     .change = [](Scene& s) {
-         s.spare->setPosition(655, 355);
-         s.doc->addChild(s.spare);
-     },
-     .covers = {{600 - kReach, 300 - kReach, 60 + 2 * kReach, 60 + 2 * kReach}},
-     .within = {600 - kReach, 300 - kReach, 65 + 2 * kReach, 65 + 2 * kReach}},
     {.name = "a glow given",
      .change = [](Scene& s) {
          rt::GlowFilter g;

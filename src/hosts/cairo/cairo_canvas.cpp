@@ -276,9 +276,13 @@ void CairoCanvas::clear(rt::Argb color) {
     cairo_restore(cr_);
 }
 
-void CairoCanvas::clearClipped(rt::Argb color) {
+void CairoCanvas::clearRects(const std::vector<rt::Rect>& rects, rt::Argb color) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    for (const rt::Rect& r : rects) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr_, rt::redOf(color) / 255.0, rt::greenOf(color) / 255.0, rt::blueOf(color) / 255.0,
                           rt::alphaOf(color) / 255.0);

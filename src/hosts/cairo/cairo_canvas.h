@@ -46,8 +46,8 @@ public:
     bool ok() const;
     // Fills every pixel with `color`, whatever the transform, clip or alpha.
     void clear(rt::Argb color);
-    // Sets every pixel inside the current clip to `color`.
-    void clearClipped(rt::Argb color);
+    // Sets every pixel of the rectangles (device pixels) to `color`.
+    void clearRects(const std::vector<rt::Rect>& rects, rt::Argb color);
     // Undoes any save() or beginLayer() left open, back to the initial state.
     void resetState();
     // Converts glow blur amounts from stage units to device pixels.

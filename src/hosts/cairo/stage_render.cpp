@@ -19,29 +19,6 @@ void renderStage(const rt::Stage& stage, CairoCanvas& canvas, rt::Argb backgroun
     canvas.endFrame();
 }
 
-rt::DamageRegion redrawStage(const rt::Stage& stage, CairoCanvas& canvas, const rt::DamageRegion& changed,
-                             rt::Argb background) {
-    canvas.resetState();
-    if (changed.empty() || stage.width() <= 0 || stage.height() <= 0) return {};
-    double sx = double(canvas.width()) / stage.width(), sy = double(canvas.height()) / stage.height();
-    rt::DamageRegion device = changed.toDevice(sx, sy, canvas.width(), canvas.height());
-    if (device.empty()) return device;
-    if (device.all()) {
-        renderStage(stage, canvas, background);
-        return device;
-    }
-    rt::Path area;
-    for (const rt::Rect& r : device.rects()) area.rect(r.x, r.y, r.width, r.height);
-    canvas.setTransform(rt::Matrix());
-    canvas.clipPath(area, rt::FillRule::NonZero);
-    canvas.clearClipped(background);
-    canvas.setFilterScale(sx, sy);
-    auto& root = const_cast<rt::Stage&>(stage).root();
-    rt::drawTree(canvas, root, rt::Matrix::scaling(sx, sy), &device);
-    canvas.endFrame();
-    return device;
-}
-
 bool writeCanvasPng(const CairoCanvas& canvas, const std::string& path, std::string* error) {
     cairo_surface_flush(canvas.surface());
     cairo_status_t status = cairo_surface_write_to_png(canvas.surface(), path.c_str());

@@ -14,14 +14,6 @@ constexpr rt::Argb kStageBackground = 0xFFFFFFFF;
 // Clears the canvas and draws the stage's tree stretched over the whole canvas.
 void renderStage(const rt::Stage& stage, CairoCanvas& canvas, rt::Argb background = kStageBackground);
 
-// Draws again what `changed` covers (stage coordinates, as Stage::takeDamage
-// gives it) on a canvas that holds the stage's last picture: clears that
-// part and draws the tree clipped to it. Returns the device pixels it drew,
-// empty when nothing changed; the canvas is left clipped to them, so what a
-// host draws over the stage next stays in step (resetState() ends that).
-rt::DamageRegion redrawStage(const rt::Stage& stage, CairoCanvas& canvas, const rt::DamageRegion& changed,
-                             rt::Argb background = kStageBackground);
-
 // Draws the stage at `scale` (the PNG is width*scale x height*scale pixels)
 // and writes it to `path`. On failure returns false and says why in `error`.
 bool writeStagePng(const rt::Stage& stage, const std::string& path, double scale, std::string* error);

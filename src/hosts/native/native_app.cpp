@@ -219,7 +219,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     }
     if (!options.canvasSnapshotPath.empty()) {
         std::string error;
-        if (!view.canvas() || !writeCanvasPng(*view.canvas(), options.canvasSnapshotPath, &error)) {
+        if (!view.writeDrawnPng(stage, platform.videos(), options.canvasSnapshotPath, &error)) {
             std::fprintf(stderr, "escape_room: canvas snapshot failed: %s\n", error.c_str());
             return 1;
         }

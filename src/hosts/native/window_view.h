@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/cairo/cairo_canvas.h"
+#include "hosts/cairo/stage_painter.h"
 #include "runtime/stage.h"
 #include "video_stand_in.h"
 
@@ -30,8 +30,10 @@ public:
     bool present(rt::Stage& stage, const VideoStandIns& videos, bool whole, bool keepShown = false);
     // Writes the last picture read back by present() as PNG.
     bool writeShownPng(const std::string& path, std::string* error) const;
-    // The canvas the window's picture was drawn on (null before the first present).
-    const CairoCanvas* canvas() const { return canvas_.get(); }
+    // Writes what a full drawing of the stage and the players at the window's
+    // size gives: the picture the window should be showing.
+    bool writeDrawnPng(const rt::Stage& stage, const VideoStandIns& videos, const std::string& path,
+                       std::string* error) const;
     // The window's size in pixels (larger than in points on high-DPI screens).
     void drawableSize(int& w, int& h) const;
 
@@ -49,7 +51,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
-    std::unique_ptr<CairoCanvas> canvas_;
+    std::unique_ptr<StagePainter> painter_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> shown_;
     int shownW_ = 0, shownH_ = 0;
