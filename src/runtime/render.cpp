@@ -78,10 +78,22 @@ double innerGlowReach(const DisplayObject& o) {
     return reach;
 }
 
-// Draws a cacheAsBitmap subtree through the canvas's raster cache; false when
-// the canvas keeps none.
-bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global) {
-    Rect local = o.bounds(&o);
+// Shapes of this many paths or more are drawn from rasters where the canvas
+// prefers it: the rooms' walls are single shapes of fifty to eighty paths.
+constexpr std::size_t kComplexShapeLayers = 16;
+
+bool complexShape(const DisplayObject& o) {
+    if (o.kind() != ObjectKind::Shape) return false;
+    const ShapeData* data = static_cast<const Shape&>(o).data();
+    return data && data->layers.size() >= kComplexShapeLayers;
+}
+
+// Draws a subtree through the canvas's raster cache; false when the canvas
+// keeps none. An `exact` raster gives the same picture as drawing the
+// subtree afresh into a raster would.
+bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device, const Matrix& global, bool exact,
+                   double stageToDevice) {
+    Rect local = o.drawnBounds(&canvas).local;
     if (local.isEmpty()) return false;
     double reach = innerGlowReach(o);
     if (reach > 0) {
@@ -91,9 +103,12 @@ bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device,
     }
     canvas.setTransform(device);
     // The raster holds the whole subtree, whatever part of it is redrawn now.
-    return canvas.drawCached(o.uid(), o.subtreeVersion(), local, [&o, &global](Canvas& target, const Matrix& m) {
-        drawContent(target, o, m, global, Cull{});
-    });
+    return canvas.drawCached(
+        o.uid(), o.subtreeVersion(), local,
+        [&o, &global, stageToDevice](Canvas& target, const Matrix& m) {
+            drawContent(target, o, m, global, Cull{nullptr, stageToDevice});
+        },
+        exact);
 }
 
 void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal,
@@ -110,10 +125,20 @@ void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevi
     }
     if (o.alpha() < 1) canvas.setGlobalAlpha(o.alpha());
     const bool layered = o.glow().has_value();
-    if (layered) canvas.beginLayer(1, &*o.glow());
+    if (layered) {
+        const DisplayObject::DrawnBounds& b = o.drawnBounds(&canvas);
+        Rect r = device.mapRect(b.local);
+        double pad = b.glowReach * cull.stageToDevice;
+        canvas.boundNextLayer({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
+        canvas.beginLayer(1, &*o.glow());
+    }
     // A glow is blurred from all of its object's drawing: inside it nothing is skipped.
-    const Cull inner = layered ? Cull{} : cull;
-    if (!o.cacheAsBitmap() || !drawFromCache(canvas, o, device, global)) drawContent(canvas, o, device, global, inner);
+    const Cull inner = layered ? Cull{nullptr, cull.stageToDevice} : cull;
+    // A complex shape's raster stands for it in every drawing, whole or in
+    // part, so both give the same pixels.
+    const bool exactRaster = !o.cacheAsBitmap() && complexShape(o) && canvas.rastersComplexShapes();
+    if (!(o.cacheAsBitmap() || exactRaster) || !drawFromCache(canvas, o, device, global, exactRaster, cull.stageToDevice))
+        drawContent(canvas, o, device, global, inner);
     if (layered) canvas.endLayer();
     canvas.restore();
 }
@@ -124,10 +149,8 @@ void drawTree(Canvas& canvas, const DisplayObject& root, const Matrix& base, con
     Matrix parentGlobal;
     for (const DisplayObject* p = root.parent(); p; p = p->parent()) parentGlobal = p->matrix() * parentGlobal;
     Cull cull;
-    if (only && !only->all()) {
-        cull.only = only;
-        cull.stageToDevice = std::max(std::hypot(base.a, base.b), std::hypot(base.c, base.d));
-    }
+    cull.stageToDevice = std::max(std::hypot(base.a, base.b), std::hypot(base.c, base.d));
+    if (only && !only->all()) cull.only = only;
     drawObject(canvas, root, base * parentGlobal, parentGlobal, cull);
 }
 

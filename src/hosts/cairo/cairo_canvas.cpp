@@ -84,6 +84,7 @@ int CairoCanvas::height() const { return cairo_image_surface_get_height(surface_
 void CairoCanvas::save() {
     cairo_save(cr_);
     savedAlpha_.push_back(alpha_);
+    savedClips_.push_back(clips_);
 }
 
 void CairoCanvas::restore() {
@@ -93,6 +94,8 @@ void CairoCanvas::restore() {
     cairo_restore(cr_);
     alpha_ = savedAlpha_.back();
     savedAlpha_.pop_back();
+    clips_ = savedClips_.back();
+    savedClips_.pop_back();
 }
 
 void CairoCanvas::setTransform(const rt::Matrix& m) {
@@ -143,6 +146,7 @@ void CairoCanvas::clipPath(const rt::Path& path, rt::FillRule rule) {
     setCairoPath(cr_, path);
     cairo_set_fill_rule(cr_, toCairo(rule));
     cairo_clip(cr_);
+    ++clips_;
 }
 
 double CairoCanvas::measureText(const std::string& utf8, const rt::TextStyle& style) {
@@ -196,6 +200,21 @@ void CairoCanvas::drawImage(const rt::Image& image) {
 void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
     layers_.push_back({unitAlpha(alpha), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt, alpha_,
                        savedAlpha_.size(), rt::BoundsBuilder{}});
+    // A group is a surface as large as the clip: without bounds, the whole canvas.
+    if (nextLayerBounds_) {
+        const rt::Rect& b = *nextLayerBounds_;
+        double x0 = std::floor(b.x) - 1, y0 = std::floor(b.y) - 1;
+        double x1 = std::ceil(b.right()) + 1, y1 = std::ceil(b.bottom()) + 1;
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr_);
+            layers_.back().bounded = true;
+        }
+        nextLayerBounds_.reset();
+    }
     cairo_push_group(cr_);
     alpha_ = 1;
 }
@@ -210,6 +229,7 @@ void CairoCanvas::endLayer() {
     const double alpha = layer.alpha * alpha_;
     if (alpha <= 0 || layer.ink.empty()) {
         cairo_pattern_destroy(group);
+        if (layer.bounded) cairo_restore(cr_);
         return;
     }
     // Antialiasing may spill a pixel past the geometry.
@@ -242,6 +262,7 @@ void CairoCanvas::endLayer() {
     }
     cairo_restore(cr_);
     cairo_pattern_destroy(group);
+    if (layer.bounded) cairo_restore(cr_);
 }
 
 void CairoCanvas::markInk(double x1, double y1, double x2, double y2) {
@@ -260,9 +281,12 @@ void CairoCanvas::markDeviceInk(const rt::Rect& box) {
 }
 
 bool CairoCanvas::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact) {
     if (!rasterCaching_) return false;
-    return rasters_->draw(*this, key, version, localBounds, render);
+    // Inside a layer everything counts (a glow blurs it all), and a clip of a
+    // mask's path would be drawn differently where it meets the region.
+    const std::vector<rt::Rect>* only = layers_.empty() && clips_ == 0 && !blitRegion_.empty() ? &blitRegion_ : nullptr;
+    return rasters_->draw(*this, key, version, localBounds, render, exact, only);
 }
 
 void CairoCanvas::clear(rt::Argb color) {
@@ -295,6 +319,7 @@ void CairoCanvas::resetState() {
     while (!savedAlpha_.empty()) restore();
     cairo_identity_matrix(cr_);
     cairo_reset_clip(cr_);
+    clips_ = 0;
     alpha_ = 1;
 }
 

@@ -39,8 +39,10 @@ public:
     void drawImage(const rt::Image& image) override;
     void beginLayer(double alpha, const rt::GlowFilter* glow) override;
     void endLayer() override;
+    void boundNextLayer(const rt::Rect& deviceBounds) override { nextLayerBounds_ = deviceBounds; }
     bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) override;
+                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
+    bool rastersComplexShapes() const override { return rasterCaching_; }
 
     // Whether the surface is usable (creation can fail for absurd sizes).
     bool ok() const;
@@ -58,6 +60,11 @@ public:
     void setRasterCaching(bool on) { rasterCaching_ = on; }
     // Marks the end of a frame; cached rasters left undrawn for a while are dropped.
     void endFrame();
+    // While set (device pixels), kept rasters are blitted only inside these
+    // rectangles: a partial redraw takes nothing else from this canvas. A
+    // blit of whole pixels comes out the same clipped or not; paths do not,
+    // so they are never clipped by it.
+    void setBlitRegion(const std::vector<rt::Rect>* rects) { blitRegion_ = rects ? *rects : std::vector<rt::Rect>{}; }
 
     struct CacheStats {
         std::uint64_t renders = 0;  // rasters rendered (first time or stale)
@@ -85,6 +92,7 @@ private:
         double outerAlpha;
         std::size_t saveDepth;
         rt::BoundsBuilder ink;  // device box of everything drawn into the layer
+        bool bounded = false;   // clipped to the bounds it was given, until it ends
     };
     // Notes where drawing lands, so a layer composites (and glows) only that box.
     void markInk(double x1, double y1, double x2, double y2);  // user space of the current transform
@@ -97,6 +105,10 @@ private:
     cairo_t* measure_ = nullptr;  // a fixed context, so text widths never depend on the transform
     double alpha_ = 1;
     std::vector<double> savedAlpha_;
+    std::vector<int> savedClips_;  // clipPaths in force at each save
+    int clips_ = 0;                // clipPaths in force now
+    std::vector<rt::Rect> blitRegion_;
+    std::optional<rt::Rect> nextLayerBounds_;
     std::vector<Layer> layers_;
     double filterScaleX_ = 1, filterScaleY_ = 1;
     bool rasterCaching_ = true;

@@ -23,8 +23,10 @@ rt::DamageRegion StagePainter::paint(const rt::Stage& stage, const rt::DamageReg
         // drawing, and then takes every object that reaches it, in tree order.
         work_.clearRects(device.rects(), background);
         work_.setFilterScale(sx, sy);
+        work_.setBlitRegion(&device.rects());
         auto& root = const_cast<rt::Stage&>(stage).root();
         rt::drawTree(work_, root, stageToDevice, &device);
+        work_.setBlitRegion(nullptr);
         work_.resetState();
         work_.endFrame();
     }

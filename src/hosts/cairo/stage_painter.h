@@ -1,12 +1,14 @@
 // Draws a stage over and over, each time only where it changed.
 //
-// Cairo works out a gradient's or a transformed image's colours relative to
-// the area an operation covers, so the same drawing clipped to a part of the
-// canvas comes out a shade different there than drawn whole. Nothing is
-// clipped, then: the objects that reach the changed part are drawn whole,
-// exactly as a full drawing draws them, onto a working canvas whose pixels
-// outside the changed part are left as they happen to be; only the changed
-// part is taken from it, onto the picture the host shows.
+// Cairo's antialiasing and its gradients come out a shade different where a
+// clip cuts a path or narrows what an operation covers, so paths are never
+// clipped: the objects that reach the changed part are drawn whole, exactly
+// as a full drawing draws them, onto a working canvas whose pixels outside
+// the changed part are left as they happen to be; only the changed part is
+// taken from it, onto the picture the host shows. What keeps this cheap is
+// that the rooms' big shapes are drawn from rasters (see render.cpp), and a
+// raster's blit, whole pixels onto whole pixels, is clipped to the changed
+// part and is the same clipped or not.
 #pragma once
 
 #include <functional>

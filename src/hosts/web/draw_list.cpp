@@ -332,7 +332,7 @@ void DrawList::dropRaster(std::uint64_t key) {
 }
 
 bool DrawList::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                          const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+                          const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool /*exact*/) {
     if (localBounds.isEmpty() || !render) return false;
     const rt::Matrix m = transform_;
     auto it = rasters_.find(key);

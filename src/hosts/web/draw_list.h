@@ -54,7 +54,7 @@ public:
     void beginLayer(double alpha, const rt::GlowFilter* glow) override;
     void endLayer() override;
     bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) override;
+                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
 
     // Rasters the page keeps (for tests and the benchmark).
     std::size_t cachedRasters() const { return rasters_.size(); }
