@@ -25,7 +25,7 @@ constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 480;
 // A stall longer than this (a debugger, a suspended laptop) is not played catch-up for.
 constexpr std::int64_t kMaxStepUs = 250000;
-constexpr int kFixedStepNetworkWaitMs = 10;
+constexpr int kFixedStepNetworkWaitMs = 50;
 
 struct SdlSession {
     bool ok = false;
