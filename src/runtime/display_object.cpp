@@ -360,8 +360,12 @@ void Shape::drawSelf(Canvas& c) const {
 void Shape::drawLayers(Canvas& c, const Matrix& device, const DamageRegion& only) const {
     if (!data_) return;
     const std::vector<Rect>& ink = data_->layerInk();
-    for (std::size_t i = 0; i < data_->layers.size(); ++i)
-        if (only.intersects(device.mapRect(ink[i]))) drawLayer(c, data_->layers[i]);
+    for (std::size_t i = 0; i < data_->layers.size(); ++i) {
+        if (ink[i].width <= 0 && ink[i].height <= 0) continue;  // draws nothing
+        // Antialiasing shades a pixel past the geometry.
+        Rect r = device.mapRect(ink[i]);
+        if (only.intersects({r.x - 1, r.y - 1, r.width + 2, r.height + 2})) drawLayer(c, data_->layers[i]);
+    }
 }
 
 bool Shape::hitSelf(Point local) const { return data_ && shapeContains(*data_, local); }

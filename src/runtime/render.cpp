@@ -40,6 +40,7 @@ void applyMask(Canvas& canvas, const DisplayObject& mask, const Matrix& maskDevi
 struct Cull {
     const DamageRegion* only = nullptr;
     double stageToDevice = 1;  // how many device pixels a stage unit of glow reach spans
+    double alpha = 1;          // the ancestors' alpha, all multiplied
 };
 
 void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal,
@@ -60,7 +61,8 @@ bool reaches(Canvas& canvas, const DisplayObject& o, const Matrix& device, const
     const DisplayObject::DrawnBounds& b = o.drawnBounds(&canvas);
     if (b.local.isEmpty()) return false;
     Rect r = device.mapRect(b.local);
-    double pad = b.glowReach * cull.stageToDevice;
+    // Antialiasing shades a pixel past the geometry.
+    double pad = b.glowReach * cull.stageToDevice + 1;
     return cull.only->intersects({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
 }
 
@@ -106,7 +108,7 @@ bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device,
     return canvas.drawCached(
         o.uid(), o.subtreeVersion(), local,
         [&o, &global, stageToDevice](Canvas& target, const Matrix& m) {
-            drawContent(target, o, m, global, Cull{nullptr, stageToDevice});
+            drawContent(target, o, m, global, Cull{nullptr, stageToDevice, 1});
         },
         exact);
 }
@@ -133,10 +135,12 @@ void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevi
         canvas.beginLayer(1, &*o.glow());
     }
     // A glow is blurred from all of its object's drawing: inside it nothing is skipped.
-    const Cull inner = layered ? Cull{nullptr, cull.stageToDevice} : cull;
+    const double alpha = cull.alpha * o.alpha();
+    const Cull inner{layered ? nullptr : cull.only, cull.stageToDevice, alpha};
     // A complex shape's raster stands for it in every drawing, whole or in
-    // part, so both give the same pixels.
-    const bool exactRaster = !o.cacheAsBitmap() && complexShape(o) && canvas.rastersComplexShapes();
+    // part, so both give the same pixels. Not when it shows through: its
+    // paths would blend with each other, where a raster fades as one.
+    const bool exactRaster = !o.cacheAsBitmap() && alpha >= 1 && complexShape(o) && canvas.rastersComplexShapes();
     if (!(o.cacheAsBitmap() || exactRaster) || !drawFromCache(canvas, o, device, global, exactRaster, cull.stageToDevice))
         drawContent(canvas, o, device, global, inner);
     if (layered) canvas.endLayer();
