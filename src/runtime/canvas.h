@@ -61,8 +61,11 @@ public:
     virtual void beginLayer(double alpha, const GlowFilter* glow) = 0;
     virtual void endLayer() = 0;
     // Says that the next layer's drawing, its glow included, lies inside
-    // `deviceBounds`: a canvas may make the layer no larger than that.
-    virtual void boundNextLayer(const Rect& /*deviceBounds*/) {}
+    // `deviceBounds`: a canvas may make the layer no larger than that. A
+    // `contentKey` other than 0 names what the layer will hold: a later layer
+    // of the same key holds the same drawing at the same place, so a canvas
+    // may reuse its glow instead of blurring it again.
+    virtual void boundNextLayer(const Rect& /*deviceBounds*/, std::uint64_t /*contentKey*/ = 0) {}
 
     // Draws a subtree that rarely changes from a raster the canvas keeps under
     // `key`, rendering it again through `render` when `version` or the scale

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rt {
 
@@ -113,6 +114,27 @@ bool drawFromCache(Canvas& canvas, const DisplayObject& o, const Matrix& device,
         exact);
 }
 
+// Names what a glowing object's layer holds: its subtree as it is now, at
+// this place on the canvas (and whether shapes in it may come from rasters).
+std::uint64_t layerKey(const DisplayObject& o, const Matrix& device, bool opaque) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(o.uid());
+    mix(o.subtreeVersion());
+    for (double v : {device.a, device.b, device.c, device.d, device.tx, device.ty}) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix(bits);
+    }
+    mix(opaque ? 1 : 2);
+    return h ? h : 1;
+}
+
 void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevice, const Matrix& parentGlobal,
                 const Cull& cull) {
     if (!o.visible() || o.alpha() <= 0 || o.isMask()) return;
@@ -127,15 +149,16 @@ void drawObject(Canvas& canvas, const DisplayObject& o, const Matrix& parentDevi
     }
     if (o.alpha() < 1) canvas.setGlobalAlpha(o.alpha());
     const bool layered = o.glow().has_value();
+    const double alpha = cull.alpha * o.alpha();
     if (layered) {
         const DisplayObject::DrawnBounds& b = o.drawnBounds(&canvas);
         Rect r = device.mapRect(b.local);
         double pad = b.glowReach * cull.stageToDevice;
-        canvas.boundNextLayer({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad});
+        canvas.boundNextLayer({r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad},
+                              layerKey(o, device, alpha >= 1));
         canvas.beginLayer(1, &*o.glow());
     }
     // A glow is blurred from all of its object's drawing: inside it nothing is skipped.
-    const double alpha = cull.alpha * o.alpha();
     const Cull inner{layered ? nullptr : cull.only, cull.stageToDevice, alpha};
     // A complex shape's raster stands for it in every drawing, whole or in
     // part, so both give the same pixels. Not when it shows through: its

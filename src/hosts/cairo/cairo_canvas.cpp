@@ -66,6 +66,7 @@ void CairoCanvas::init() {
 }
 
 CairoCanvas::~CairoCanvas() {
+    dropKeptGlows(true);
     rasters_.reset();
     cairo_destroy(measure_);
     cairo_destroy(cr_);
@@ -215,6 +216,9 @@ void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
         }
         nextLayerBounds_.reset();
     }
+    // A clip from outside (a mask) shapes what the layer holds, which the key does not name.
+    if (clips_ == 0 && layers_.back().bounded) layers_.back().key = nextLayerKey_;
+    nextLayerKey_ = 0;
     cairo_push_group(cr_);
     alpha_ = 1;
 }
@@ -242,7 +246,13 @@ void CairoCanvas::endLayer() {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     if (glowable) {
-        cairo_surface_t* composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_, ink);
+        cairo_surface_t* composite = keptGlow(layer);
+        if (composite) {
+            cairo_surface_reference(composite);
+        } else {
+            composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_, ink);
+            if (composite) keepGlow(layer, composite);
+        }
         if (composite) {
             // The composite's device offset puts it where its pixels belong.
             double ox = 0, oy = 0;
@@ -263,6 +273,45 @@ void CairoCanvas::endLayer() {
     cairo_restore(cr_);
     cairo_pattern_destroy(group);
     if (layer.bounded) cairo_restore(cr_);
+}
+
+namespace {
+bool sameGlow(const rt::GlowFilter& a, const rt::GlowFilter& b) {
+    return a.color == b.color && a.alpha == b.alpha && a.blurX == b.blurX && a.blurY == b.blurY &&
+           a.strength == b.strength && a.quality == b.quality;
+}
+constexpr std::size_t kMaxKeptGlows = 16;
+constexpr std::uint64_t kKeptGlowFrames = 30;
+}  // namespace
+
+cairo_surface_t* CairoCanvas::keptGlow(const Layer& layer) {
+    if (!layer.key) return nullptr;
+    auto it = keptGlows_.find(layer.key);
+    if (it == keptGlows_.end()) return nullptr;
+    KeptGlow& k = it->second;
+    if (!sameGlow(k.glow, *layer.glow) || k.filterScaleX != filterScaleX_ || k.filterScaleY != filterScaleY_)
+        return nullptr;
+    k.lastFrame = frame_;
+    return k.composite;
+}
+
+void CairoCanvas::keepGlow(const Layer& layer, cairo_surface_t* composite) {
+    if (!layer.key) return;
+    if (keptGlows_.size() >= kMaxKeptGlows) dropKeptGlows(true);
+    KeptGlow& k = keptGlows_[layer.key];
+    if (k.composite) cairo_surface_destroy(k.composite);
+    k = {cairo_surface_reference(composite), *layer.glow, filterScaleX_, filterScaleY_, frame_};
+}
+
+void CairoCanvas::dropKeptGlows(bool all) {
+    for (auto it = keptGlows_.begin(); it != keptGlows_.end();) {
+        if (all || frame_ - it->second.lastFrame > kKeptGlowFrames) {
+            cairo_surface_destroy(it->second.composite);
+            it = keptGlows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CairoCanvas::markInk(double x1, double y1, double x2, double y2) {
@@ -328,7 +377,11 @@ void CairoCanvas::setFilterScale(double scaleX, double scaleY) {
     filterScaleY_ = scaleY;
 }
 
-void CairoCanvas::endFrame() { rasters_->endFrame(); }
+void CairoCanvas::endFrame() {
+    rasters_->endFrame();
+    ++frame_;
+    dropKeptGlows(false);
+}
 
 CairoCanvas::CacheStats CairoCanvas::cacheStats() const {
     return {rasters_->renders(), rasters_->hits(), rasters_->size(), rasters_->bytes()};
