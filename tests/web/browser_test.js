@@ -402,8 +402,8 @@ async function partialRedrawSession(browser, base) {
       differing++;
     }
   }
-  // Canvas2D shades edges a little differently under the clip of a partial frame: thin
-  // lines along the outlines. Anything left behind or missing would differ in patches.
+  // Canvas2D antialiases edges a little differently under a partial frame's clip: thin
+  // lines along outlines. Anything left behind or missing would differ in patches.
   let patches = 0;
   for (let p = width + 1; p < pixels - width - 1; p++) {
     let all = 1;
