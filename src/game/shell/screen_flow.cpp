@@ -257,6 +257,7 @@ void ScreenFlow::musicReady() {
 }
 
 void ScreenFlow::playSound(const std::string& name) {
+    theStage().trace("cue " + name);  // what the game asks for, whatever the host can play
     scm = platform().playSound(name, svol, false);
 }
 
