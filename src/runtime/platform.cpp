@@ -36,7 +36,7 @@ bool isAuthority(const std::string& a) {
         if (colon == 0) return false;  // a port and no host
         if (colon != std::string::npos) port = a.substr(colon + 1);
     }
-    return port.size() <= 5 && isDigits(port);
+    return port.size() <= 5 && isDigits(port) && (port.empty() || std::stoi(port) <= 65535);
 }
 
 }  // namespace

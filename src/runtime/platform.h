@@ -113,7 +113,7 @@ inline constexpr std::size_t kMaxWebUrlBytes = 2048;
 // The one rule for every address a host opens, shows or fetches (openUrl,
 // openWebView, httpGet). Accepted: "http://" or "https://" (any case) at the
 // very start, then a host (a name, an IPv4 address or a bracketed IPv6
-// address) with an optional numeric port, then an optional path, query or
+// address) with an optional port (0 to 65535), then an optional path, query or
 // fragment; at most kMaxWebUrlBytes. Refused: every other scheme
 // (javascript:, file:, data:, intent:, ...), a missing host ("http://",
 // "https:///x"), a user name before the host, and any space, control

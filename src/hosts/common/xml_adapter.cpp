@@ -114,11 +114,18 @@ bool convert(const pugi::xml_node& node, rt::XmlElement& out, int depth) {
     return true;
 }
 
-// The one root element; null when there is none, or more, or text beside it.
-pugi::xml_node singleRoot(const pugi::xml_document& doc) {
+bool startsWithDeclaration(const std::string& text) {
+    std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    return text.compare(bom, 5, "<?xml") == 0;
+}
+
+// The one root element; null when there is none, or more, or text beside
+// it, or an XML declaration anywhere but at the very start.
+pugi::xml_node singleRoot(const pugi::xml_document& doc, const std::string& text) {
     pugi::xml_node root;
     for (const pugi::xml_node& n : doc.children()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return {};
+        if (n.type() == pugi::node_declaration && (n != doc.first_child() || !startsWithDeclaration(text))) return {};
         if (n.type() != pugi::node_element) continue;
         if (root) return {};
         root = n;
@@ -132,10 +139,11 @@ std::optional<rt::XmlElement> parseXml(const std::string& text) {
     if (xmlTextRefusal(text)) return std::nullopt;
     pugi::xml_document doc;
     // References are decoded by appendDecoded, which refuses what pugixml
-    // would leave in the text as it stands.
-    unsigned options = pugi::parse_default & ~pugi::parse_escapes;
+    // would leave in the text as it stands. As a fragment, text beside the
+    // root element is kept (and then refused) instead of dropped unseen.
+    unsigned options = (pugi::parse_default | pugi::parse_fragment | pugi::parse_declaration) & ~pugi::parse_escapes;
     if (!doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8)) return std::nullopt;
-    pugi::xml_node root = singleRoot(doc);
+    pugi::xml_node root = singleRoot(doc, text);
     if (!root) return std::nullopt;
     rt::XmlElement element;
     if (!convert(root, element, 1)) return std::nullopt;
