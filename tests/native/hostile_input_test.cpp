@@ -16,10 +16,12 @@ TEST(HostileInput, EveryCaseOfTheTableOnTheNativeHost) {
     ASSERT_FALSE(cases.empty());
     hosts::SdlAudio audio;
     std::vector<std::string> opened;
+    bool rawControlLogged = false;
     hosts::NativePlatformOptions options;
     options.openBrowser = false;  // accepted addresses are logged, not opened
     options.log = [&](const std::string& line) {
         if (line.rfind("url: open ", 0) == 0) opened.push_back(line);
+        for (char ch : line) rawControlLogged |= static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
     };
     hosts::NativePlatform platform(hosts::Settings(), audio, options);
     for (const hostile::Case& c : cases) {
@@ -30,6 +32,8 @@ TEST(HostileInput, EveryCaseOfTheTableOnTheNativeHost) {
         if (c.kind == hosts::ProbeKind::Url) {
             // Nothing reaches the system's opener but what the table lets through.
             EXPECT_EQ(opened.size(), c.expect == "open" ? 1u : 0u);
+            EXPECT_FALSE(rawControlLogged) << "an address's control characters went into the log as they are";
+            rawControlLogged = false;
         }
     }
 }

@@ -193,6 +193,8 @@ window.roomHost = {
     _room_probe_service(kinds[what], p, b.length, timeoutMs || 5000, maxBytes || 1048576);
     _free(p);
   },
+  // The page's own check of an address, made again before anything is opened.
+  isWebUrl: roomIsWebUrl,
   // Hands bytes (a Uint8Array) to the game's parser ('xml'), icon decoder ('image') or URL
   // opener ('url'); the outcome arrives as the trace line "service input ...".
   probeInput: function (what, bytes) {

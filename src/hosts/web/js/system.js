@@ -9,7 +9,7 @@ function roomText(p, n) { return n ? roomTextDecoder.decode(HEAPU8.subarray(p, p
 // page opens nothing.
 function roomIsWebUrl(url) {
   if (typeof url !== 'string' || url.length > 2048 || /[\x00-\x20\x7f\\]/.test(url) ||
-      !/^https?:\/\/[^\/?#@]/i.test(url)) return false;
+      !/^https?:\/\/[^\/?#@]+([\/?#]|$)/i.test(url)) return false;
   try {
     var parsed = new URL(url);
     return (parsed.protocol === 'http:' || parsed.protocol === 'https:') && parsed.hostname !== '';
