@@ -1,6 +1,8 @@
 #include "classes.h"
 
 #include "art/sounds/sounds.h"
+#include "game/extras/more_games_panel.h"
+#include "game/extras/walkthrough_player.h"
 #include "game/play/game_screen.h"
 #include "game/room/room_classes.h"
 #include "game/services.h"
@@ -16,6 +18,8 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("ScreenFlow", [] { return std::make_shared<ScreenFlow>(); });
     library.registerClass("VolumePanel", [] { return std::make_shared<VolumePanel>(); });
     library.registerClass("GameScreen", [] { return std::make_shared<GameScreen>(); });
+    library.registerClass("MoreGamesPanel", [] { return std::make_shared<MoreGamesPanel>(); });
+    library.registerClass("WalkthroughPlayer", [] { return std::make_shared<WalkthroughPlayer>(); });
 }
 
 void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady) {

@@ -94,6 +94,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void resize(int w, int h);
+    // Screen pixels per stage pixel: 1 where the stage is sized in the
+    // screen's own pixels, the device pixel ratio where it is sized in CSS
+    // pixels (the phone build). Strokes are judged in screen pixels.
+    void setScreenPixelRatio(double ratio) { screenPixelRatio_ = ratio > 0 ? ratio : 1; }
+    double screenPixelRatio() const { return screenPixelRatio_; }
 
     // --- input from the host -------------------------------------------------------
     void pointerDown(int touchId, Point stagePoint);
@@ -146,6 +151,7 @@ private:
     DisplayObjectPtr document_;
     Random random_;
     int width_, height_;
+    double screenPixelRatio_ = 1;
     bool active_ = true;
 
     std::int64_t nowUs_ = 0;

@@ -153,30 +153,44 @@ bool TextField::eraseCharacter() {
 void TextField::drawSelf(Canvas& c) const {
     if (text_.empty()) return;
     // Explicit line breaks always split; word wrap fills the field's width.
-    std::vector<std::string> lines;
-    for (const std::string& para : splitLines(text_)) {
-        if (!wordWrap_ || c.measureText(para, style_) <= width_ - 4) {
-            lines.push_back(para);
-            continue;
-        }
-        std::string line;
-        for (const std::string& w : splitWords(para)) {
-            std::string tryLine = line.empty() ? w : line + " " + w;
-            if (!line.empty() && c.measureText(tryLine, style_) > width_ - 4) {
-                lines.push_back(line);
-                line = w;
-            } else {
-                line = tryLine;
+    auto layOut = [&](const TextStyle& style) {
+        std::vector<std::string> lines;
+        for (const std::string& para : splitLines(text_)) {
+            if (!wordWrap_ || c.measureText(para, style) <= width_ - 4) {
+                lines.push_back(para);
+                continue;
             }
+            std::string line;
+            for (const std::string& w : splitWords(para)) {
+                std::string tryLine = line.empty() ? w : line + " " + w;
+                if (!line.empty() && c.measureText(tryLine, style) > width_ - 4) {
+                    lines.push_back(line);
+                    line = w;
+                } else {
+                    line = tryLine;
+                }
+            }
+            lines.push_back(line);
         }
-        lines.push_back(line);
-    }
-    if (!multiline_ && !wordWrap_ && lines.size() > 1) lines.resize(1);
-    double lineHeight = style_.size * 1.2;
-    double y = 2 + style_.size * 0.95;
-    double x = style_.align == TextAlign::Left ? 2 : style_.align == TextAlign::Center ? width_ / 2 : width_ - 2;
+        if (!multiline_ && !wordWrap_ && lines.size() > 1) lines.resize(1);
+        return lines;
+    };
+    TextStyle style = style_;
+    std::vector<std::string> lines = layOut(style);
+    // Wrapped text that would run out of its box (a long title from the
+    // network) is set a little smaller, down to three quarters of its size.
+    // The lowest ink: the last baseline and the descenders below it.
+    auto bottom = [](const TextStyle& st, size_t n) { return 2 + st.size * (0.95 + 1.2 * double(n - 1) + 0.25); };
+    if (wordWrap_)
+        while (lines.size() > 1 && bottom(style, lines.size()) > height_ && style.size - 1 >= style_.size * 0.75) {
+            style.size -= 1;
+            lines = layOut(style);
+        }
+    double lineHeight = style.size * 1.2;
+    double y = 2 + style.size * 0.95;
+    double x = style.align == TextAlign::Left ? 2 : style.align == TextAlign::Center ? width_ / 2 : width_ - 2;
     for (const auto& l : lines) {
-        c.fillText(l, x, y, style_);
+        c.fillText(l, x, y, style);
         y += lineHeight;
     }
 }

@@ -49,8 +49,9 @@ TEST_F(PlayTest, EveryCloseUpReturnsToItsWallByTheDownArrow) {
 struct SwipeCase {
     const char* name;
     const char* from;
-    double dx, dy;
+    double dx, dy;  // stage pixels
     const char* to;
+    double screenRatio = 1;  // screen pixels per stage pixel (3 on a phone build at ratio 3)
 };
 
 class Swipes : public PlayTest, public ::testing::WithParamInterface<SwipeCase> {};
@@ -59,7 +60,9 @@ TEST_P(Swipes, StrictThresholdsInScreenPixels) {
     const SwipeCase& c = GetParam();
     enterGame();
     gs().gotoView(c.from);
+    game::theStage().setScreenPixelRatio(c.screenRatio);
     swipe(400, 200, 400 + c.dx, 200 + c.dy);
+    game::theStage().setScreenPixelRatio(1);
     EXPECT_EQ(view(), c.to);
 }
 
@@ -74,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Play, Swipes,
                                            SwipeCase{"up151", "f9", 0, -151, "f1"},
                                            SwipeCase{"up150", "f9", 0, -150, "f9"},
                                            SwipeCase{"down", "f9", 0, 200, "f9"},
-                                           SwipeCase{"upInInspect", "f12", 0, -200, "f12"}),
+                                           SwipeCase{"upInInspect", "f12", 0, -200, "f12"},
+                                           // A stage in CSS pixels on a ratio-3 phone: 51 CSS px are 153 screen px.
+                                           SwipeCase{"left51AtRatio3", "main", -51, 0, "f1", 3},
+                                           SwipeCase{"left50AtRatio3", "main", -50, 0, "main", 3},
+                                           SwipeCase{"leftDrift34AtRatio3", "f1", -60, 34, "f1", 3},
+                                           SwipeCase{"up51AtRatio3", "f9", 0, -51, "f1", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayTest, StrokesAreIgnoredWhileLockedDraggingOrPaused) {

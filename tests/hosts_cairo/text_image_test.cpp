@@ -1,5 +1,6 @@
 // Text and images on the Cairo canvas.
 #include "canvas_fixture.h"
+#include "runtime/text_field.h"
 
 namespace cairo_test {
 namespace {
@@ -100,6 +101,34 @@ rt::Image twoByTwo() {
     img.pixels = {kRed, kBlue, 0x80FF0000, 0x00000000};
     img.id = rt::Image::nextId();
     return img;
+}
+
+// A wrapped title too long for its two-line box is set smaller, so no ink
+// leaves the box; one that fits keeps its size.
+TEST_F(TextTest, WrappedTextTooLongForItsBoxIsSetSmallerToStayInside) {
+    struct Case {
+        const char* text;
+        bool shrinks;  // three lines at 16 px in 112 px
+    };
+    for (const Case& c : {Case{"Lighthouse Keeper's Room", true}, Case{"Windmill Loft", false}}) {
+        SCOPED_TRACE(c.text);
+        rt::TextField field;
+        field.setSize(116, 40);
+        field.setWordWrap(true);
+        field.setStyle(style(16, rt::TextAlign::Center));
+        field.setText(c.text);
+        hosts::CairoCanvas canvas(116, 60);
+        canvas.clear(kWhite);
+        field.drawSelf(canvas);
+        bool inkBelow = false, ink = false;
+        for (int x = 0; x < canvas.width(); ++x)
+            for (int y = 0; y < 60; ++y) {
+                ink = ink || canvas.pixel(x, y) != kWhite;
+                inkBelow = inkBelow || (y >= 40 && canvas.pixel(x, y) != kWhite);
+            }
+        EXPECT_TRUE(ink);
+        EXPECT_FALSE(inkBelow) << (c.shrinks ? "three lines at its own size" : "");
+    }
 }
 
 TEST_F(CanvasTest, ImageIsDrawnAtTheOriginOfTheTransform) {

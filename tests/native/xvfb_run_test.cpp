@@ -2,6 +2,8 @@
 // the window opens, frames are drawn and shown, injected input travels
 // through SDL's queue into the game, and the program exits with 0.
 #include <gtest/gtest.h>
+
+#include "hosts_common/catalogue_server_process.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +205,8 @@ std::string injectionsOf(const std::string& points, long& frames) {
             frames += 9;
             nowUs = frames * frameUs;
             out << frames << ":up:" << std::lround(bx) << "," << std::lround(by) << "\n";
+        } else if (verb == "key" && a == "back") {
+            out << frames << ":key:escape\n";
         } else if (verb == "type") {
             out << frames << ":text:" << line.substr(5) << "\n";
         }
@@ -211,6 +215,40 @@ std::string injectionsOf(const std::string& points, long& frames) {
 }
 
 }  // namespace
+
+// A runner script as the native host's injections, written into the test's folder.
+long injectScript(const std::string& dir, const std::string& script, const std::string& runnerArgs = "") {
+    ProgramRun points = run("cd '" + dir + "' && '" ROOM_RUNNER "' " + runnerArgs + " --points points.txt '" + script + "'");
+    EXPECT_EQ(points.exitCode, 0) << points.output;
+    long frames = 0;
+    std::ofstream(dir + "/inject.txt") << injectionsOf(readFile(dir + "/points.txt"), frames);
+    return frames;
+}
+
+// The help overlay's catalogue against the local catalogue server, a tap on an
+// icon, and the walkthrough opened and closed by its button and by BACK.
+TEST_F(NativeUnderXvfb, ShowsTheCatalogueOfTheLocalServerAndOpensAndClosesTheWalkthrough) {
+    if (std::getenv("ASAN_OPTIONS")) GTEST_SKIP() << "the sanitizer build checks the extras in-process";
+    CatalogueServer server;
+    ASSERT_GT(server.port(), 0) << "the catalogue server did not start";
+    std::ofstream(dir_ + "/settings.txt") << "urlPath = " << server.url("/amfphp/gateway.php") << "\n"
+                                          << "catalogueHost = " << server.url("") << "\n";
+    long frames = injectScript(dir_, ROOM_EXTRAS_SCRIPT);
+    ProgramRun r = program("--trace --no-browser --fixed-step --seed 1 --frames " + std::to_string(frames + 10) +
+                           " --inject-file '" + dir_ + "/inject.txt'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r.output, "catalogue feed: 14 games")) << r.output;
+    EXPECT_TRUE(has(r.output, "catalogue icon 10: ")) << r.output;
+    EXPECT_TRUE(has(r.output, "url: open " + server.url("/store/"))) << r.output;
+    EXPECT_TRUE(has(r.output, "url: open " + server.url("/admin/?page=counter&id="))) << r.output;
+    const size_t opened = r.output.find("walkthrough opened");
+    ASSERT_NE(opened, std::string::npos) << r.output;
+    const size_t closed = r.output.find("walkthrough closed", opened);
+    ASSERT_NE(closed, std::string::npos) << "by its close button";
+    const size_t reopened = r.output.find("walkthrough opened", closed);
+    ASSERT_NE(reopened, std::string::npos);
+    EXPECT_NE(r.output.find("walkthrough closed", reopened), std::string::npos) << "by BACK";
+}
 
 // The whole level, as the runner plays it, played again in the native window
 // with a finger, on the game's own clock and the runner's seed.

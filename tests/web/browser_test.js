@@ -452,7 +452,7 @@ async function videoSession(browser, base) {
   check('video: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
   await context.close();
 
-  // With no network the API never loads: nothing is reported and nothing breaks.
+  // With no network the API never loads: the player reports an error (-1) and nothing breaks.
   const offline = await browser.newContext(PHONE);
   const page2 = await offline.newPage();
   const errors = [];
@@ -464,7 +464,8 @@ async function videoSession(browser, base) {
   await page2.waitForTimeout(500);
   const events = await page2.evaluate(() => roomHost.trace.filter((t) => t.startsWith('service video event')));
   await page2.evaluate(() => { roomHost.probe('videoStop'); roomHost.probe('videoDrop'); });
-  check('video offline: no event, no uncaught error', events.length === 0 && errors.length === 0,
+  check('video offline: one error event, no uncaught error',
+        JSON.stringify(events) === '["service video event 2 -1"]' && errors.length === 0,
         JSON.stringify([events, errors]));
   await offline.close();
 }

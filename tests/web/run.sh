@@ -24,3 +24,5 @@ points="$root/build/web/level_points.txt"
 (cd "$root/build/web" && "$root/build/native/src/hosts/headless/runner/room_runner" --seed 1 \
   --points "$points" "$root/tests/headless/scripts/room_level.txt" > /dev/null)
 node "$here/play_points.js" "$site" "$points" "$root/build/web/screenshots/level" "screen cong"
+# The catalogue and the walkthrough, against the local catalogue server and a stand-in player.
+node "$here/extras_test.js" "$site" "$root/build/web/screenshots/extras"

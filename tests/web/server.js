@@ -30,7 +30,9 @@ const FEED = '<?xml version="1.0"?><catalogue><category name="a"><data id="1" ti
 
 // With `selfCatalogue` the settings point at this server, which then also
 // answers for the catalogue server, so the game never reaches outside it;
-// `files` maps more paths to files to serve.
+// with `catalogueOrigin` they point at that origin instead (the local
+// catalogue server on a port of the test's choosing); `files` maps more paths
+// to files to serve.
 function start(root, port, onReady, options = {}) {
   const state = { config: 'normal' };
   const server = http.createServer((req, res) => {
@@ -94,8 +96,8 @@ function start(root, port, onReady, options = {}) {
         if (state.config === 'malformed') return send(200, TYPES['.json'], '{ "urlPath": ');
         if (state.config === 'custom')
           return send(200, TYPES['.json'], JSON.stringify({ frameRate: 24, urlPath: 'ftp://nowhere/', httpMaxBytes: 4096 }));
-        if (options.selfCatalogue) {
-          const own = `http://127.0.0.1:${server.address().port}`;
+        if (options.selfCatalogue || options.catalogueOrigin) {
+          const own = options.catalogueOrigin || `http://127.0.0.1:${server.address().port}`;
           const text = fs.readFileSync(path.join(root, 'config.json'), 'utf8').split('http://127.0.0.1:8765').join(own);
           return send(200, TYPES['.json'], text);
         }

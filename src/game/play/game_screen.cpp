@@ -1,4 +1,4 @@
-// GameScreen's set-up, play timer, pause toggle, help overlay and the win.
+// GameScreen's set-up, play timer, pause toggle and the win.
 #include "game_screen.h"
 
 #include "game/services.h"
@@ -6,7 +6,6 @@
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "runtime/text_field.h"
-#include "runtime/tween.h"
 
 namespace game {
 
@@ -50,40 +49,7 @@ void GameScreen::startUp() {
     swipe = false;
     for (const char* n : {"HelpMc", "wthrough1", "vidLoader"})
         if (DisplayObject* o = childByName(n)) o->setVisible(false);
-    if (DisplayObject* cat = childByName("catMc")) {
-        for (const char* it : {"it1", "it2", "it3", "it4"}) {
-            DisplayObject* b = cat->childByName(it);
-            if (!b) continue;
-            b->setButtonMode(true);
-            b->setMouseChildren(false);
-            std::string name = it;
-            b->addEventListener(rt::EventType::Tap, "clickFunc", [this, name](rt::Event&) {
-                str = name.substr(2);
-                if (DisplayObject* c = childByName("catMc")) c->setY(600);
-                if (DisplayObject* m = childByName("moreMc")) {
-                    bringToFront(m);
-                    m->setY(0);
-                }
-            });
-        }
-        if (DisplayObject* close = cat->childByName("closeBtn")) {
-            close->setButtonMode(true);
-            close->addEventListener(rt::EventType::Tap, "catcloseFunc", [this](rt::Event&) {
-                if (DisplayObject* c = childByName("catMc")) c->setY(600);
-            });
-        }
-    }
-    if (DisplayObject* more = childByName("moreMc"))
-        if (DisplayObject* close = more->childByName("closeBtn")) {
-            close->setButtonMode(true);
-            close->addEventListener(rt::EventType::Tap, "closeFunc", [this](rt::Event&) {
-                if (DisplayObject* c = childByName("catMc")) {
-                    bringToFront(c);
-                    c->setY(0);
-                }
-                if (DisplayObject* m = childByName("moreMc")) m->setY(-600);
-            });
-        }
+    armCataloguePanels();
     if (DisplayObject* pm = childByName("pausemc")) pm->setVisible(false);
 
     gtime = rt::Timer::create(theStage(), 1000, 0);
@@ -155,101 +121,6 @@ void GameScreen::playSound(const std::string& name) {
     if (ScreenFlow* f = flow()) f->playSound(name);
 }
 
-void GameScreen::helpFunc() {
-    ScreenFlow* f = flow();
-    if (!f) return;
-    f->Pause = true;
-    f->gameDisable = true;
-    DisplayObject* help = childByName("HelpMc");
-    if (!help) return;
-    bringToFront(help);
-    help->setVisible(true);
-    auto arm = [&](const char* button, const char* handler, auto action) {
-        DisplayObject* b = help->childByName(button);
-        if (!b) return;
-        b->setButtonMode(true);
-        b->setMouseChildren(false);
-        b->addEventListener(rt::EventType::Tap, handler, [this, action](rt::Event&) { action(*this); });
-    };
-    arm("clsBtn", "helpClsFunc", [](GameScreen& gs) { gs.helpClsFunc(); });
-    arm("musicMc", "musicFunc", [](GameScreen& gs) {
-        if (ScreenFlow* fl = gs.flow()) fl->muteFun();
-    });
-    arm("mgame", "mgamesfun", [](GameScreen& gs) {
-        if (DisplayObject* c = gs.childByName("catMc")) {
-            gs.bringToFront(c);
-            rt::Tween::start(theStage(), c->self(), "y", rt::Ease::RegularOut, c->y(), 0, 0.1);
-        }
-    });
-    arm("instMc", "instFunc", [](GameScreen& gs) {
-        DisplayObject* inst = gs.childByName("instMc");
-        if (!inst) return;
-        gs.bringToFront(inst);
-        rt::Tween::start(theStage(), inst->self(), "y", rt::Ease::RegularOut, inst->y(), 0, 0.2, [&gs] {
-            DisplayObject* in = gs.childByName("instMc");
-            DisplayObject* cls = in ? in->childByName("clsBtn") : nullptr;
-            if (!cls) return;
-            cls->setButtonMode(true);
-            cls->addEventListener(rt::EventType::Tap, "instMcClsFunc", [&gs](rt::Event&) {
-                DisplayObject* i = gs.childByName("instMc");
-                if (i) rt::Tween::start(theStage(), i->self(), "y", rt::Ease::RegularOut, i->y(), -470, 0.2);
-            });
-        });
-    });
-    arm("wthrwMc", "wthrwfun", [](GameScreen& gs) { gs.wthrwfun(); });
-}
-
-// The walkthrough panel opens over the game, which stays paused; its video
-// player (with the extras) shows the close button once it is ready.
-void GameScreen::wthrwfun() {
-    ScreenFlow* f = flow();
-    DisplayObject* panel = childByName("wthrough1");
-    if (!f || !panel) return;
-    bringToFront(panel);
-    panel->setVisible(true);
-    DisplayObject* cls = panel->childByName("wclsBtn");
-    if (cls) cls->setVisible(f->walkLoaded);
-    if (AppRoot* root = appRoot()) root->wthrw = true;
-    if (f->sound && f->sc) f->pauseSoundStop();
-    if (DisplayObject* pb = childByName("pausebut")) pb->setVisible(false);
-    if (DisplayObject* help = childByName("HelpMc")) {
-        for (auto [button, handler] : {std::pair{"clsBtn", "helpClsFunc"}, std::pair{"mgame", "mgamesfun"},
-                                       std::pair{"wthrwMc", "wthrwfun"}})
-            untap(help->childByName(button), handler);
-        help->setVisible(false);
-    }
-    tap(cls, "wthrwClsFunc", &GameScreen::wthrwClsFunc);
-}
-
-void GameScreen::wthrwClsFunc() {
-    ScreenFlow* f = flow();
-    if (!f) return;
-    if (f->sound) f->pauseSoundPlay();
-    if (AppRoot* root = appRoot()) root->wthrw = false;
-    f->Pause = false;
-    delVideoFun();
-    f->gameDisable = false;
-    DisplayObject* panel = childByName("wthrough1");
-    if (panel) {
-        untap(panel->childByName("wclsBtn"), "wthrwClsFunc");
-        panel->setVisible(false);
-    }
-}
-
-void GameScreen::helpClsFunc() {
-    ScreenFlow* f = flow();
-    if (f) {
-        f->Pause = false;
-        f->gameDisable = false;
-    }
-    DisplayObject* help = childByName("HelpMc");
-    if (!help) return;
-    for (auto [button, handler] : {std::pair{"clsBtn", "helpClsFunc"}, std::pair{"mgame", "mgamesfun"},
-                                   std::pair{"wthrwMc", "wthrwfun"}})
-        untap(help->childByName(button), handler);
-    help->setVisible(false);
-}
-
 void GameScreen::callCong() {
     remov();
     tvar = min * 60000.0;
@@ -265,19 +136,6 @@ void GameScreen::callCong() {
     removeEventListener(rt::EventType::EnterFrame, "invMoveFun");
     theStage().trace("win " + timeText(min * 60 + sec));
     if (ScreenFlow* f = flow()) f->gotoScreen("cong");
-}
-
-bool GameScreen::walkthroughVisible() const {
-    DisplayObject* w = childByName("wthrough1");
-    return w && w->visible();
-}
-
-void GameScreen::hideWalkthrough() {
-    if (DisplayObject* w = childByName("wthrough1")) w->setVisible(false);
-}
-
-void GameScreen::delVideoFun() {
-    // The walkthrough's video player arrives with the walkthrough panel.
 }
 
 void GameScreen::exposeFields() {

@@ -11,10 +11,16 @@
 #include "runtime/clip.h"
 #include "runtime/timer.h"
 
+namespace rt {
+class Tween;
+}
+
 namespace game {
 
 class ScreenFlow;
 class AppRoot;
+class MoreGamesPanel;
+class WalkthroughPlayer;
 struct DropRule;
 
 class GameScreen : public rt::Clip {
@@ -94,8 +100,17 @@ public:
     void playSound(const std::string& name);
     void helpFunc();
     void helpClsFunc();
+    void instFunc();
+    void instMcClsFunc();
+    // The category menu (catMc) and the catalogue panel (moreMc).
+    void mgamesfun();
+    void catcloseFunc();
+    void clickFunc(const std::string& digit);
+    void closeFunc();
+    MoreGamesPanel* catalogue() const;
     void wthrwfun();
     void wthrwClsFunc();
+    WalkthroughPlayer* walkthrough() const;
     void callCong();
 
     // The walkthrough panel (wthrough1), as far as the shell needs it.
@@ -120,8 +135,13 @@ private:
     bool ruleFires(const DropRule& rule, rt::DisplayObject& iconObj, rt::Clip& box1);
     void useIcon(rt::DisplayObject& iconObj, bool keepHeld);
     void exposeFields();
+    void armHelpButtons();
+    void disarmHelpButtons();
+    void armCataloguePanels();
     void tap(rt::DisplayObject* o, const std::string& handler, void (GameScreen::*fn)());
     void untap(rt::DisplayObject* o, const std::string& handler);
+
+    std::shared_ptr<rt::Tween> panelTween_;  // a help panel sliding in or out
 };
 
 // The time display: whole minutes and seconds, each at least two digits.

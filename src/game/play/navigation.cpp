@@ -142,7 +142,9 @@ void GameScreen::swipeTo(const std::string& label) {
 void GameScreen::onTouchEnd(const rt::Event& e) {
     ScreenFlow* f = flow();
     if (!onStage() || !f || f->Pause || swipe) return;
-    double x = e.stagePoint.x, y = e.stagePoint.y, sx = fingerX, sy = fingerY;
+    // The stroke in screen pixels, whatever pixels the stage is sized in.
+    double r = theStage().screenPixelRatio();
+    double x = e.stagePoint.x * r, y = e.stagePoint.y * r, sx = fingerX * r, sy = fingerY * r;
     auto visible = [this](const char* n) {
         DisplayObject* o = childByName(n);
         return o && o->visible();

@@ -53,7 +53,11 @@ const std::vector<TextPart>& playTexts() {
 
         // The catalogue panel and the walkthrough panel.
         {"MoreGamesPanel", "title", "", 200, 80, 400, 40, 30, true, kInk, kCentre, "More Games"},
+        // A title label under each icon, up to two lines.
+        {"nameMc", "imgTxt", "", 2, 2, 116, 40, 16, false, kCream, kCentre, "", true},
         {"WalkthroughPlayer", "title", "", 125, 214, 400, 36, 26, true, kCream, kCentre, "Walkthrough"},
+        // Said while no player is ready; the player covers it once it is.
+        {"WalkthroughPlayer", "message", "", 95, 258, 460, 60, 17, false, kCream, kCentre, "", true},
     };
     return rows;
 }

@@ -76,6 +76,8 @@ public:
 
     // Every live video player gets this event at the next pump.
     void sendVideoEvent(rt::VideoEvent event, int data) { video_.queueEvent(event, data); }
+    // New video players stay not ready (as offline) unless told otherwise.
+    void setVideoOffline(bool offline) { video_.setReadyOnCreate(!offline); }
 
     // --- what it recorded ---------------------------------------------------------------
     struct Sound {

@@ -44,6 +44,7 @@ std::unique_ptr<rt::VideoPlayer> HeadlessVideo::create(const std::string& videoI
     auto state = std::make_shared<PlayerState>();
     state->videoId = videoId;
     state->onEvent = std::move(onEvent);
+    state->readyPending = readyOnCreate_;
     players_.push_back(state);
     return std::make_unique<Player>(std::move(state), trace_);
 }
@@ -65,6 +66,9 @@ void HeadlessVideo::deliver() {
         if (p->onEvent) p->onEvent(rt::VideoEvent::Ready, 0);
     }
     for (const auto& [event, data] : events) {
+        trace_(event == rt::VideoEvent::Ready   ? std::string("video ready")
+               : event == rt::VideoEvent::Error ? "video error " + std::to_string(data)
+                                                : "video state " + std::to_string(data));
         for (auto& weak : snapshot) {
             auto p = weak.lock();
             if (p && !p->destroyed && p->onEvent) p->onEvent(event, data);

@@ -20,6 +20,9 @@ public:
     explicit HeadlessVideo(Trace trace) : trace_(std::move(trace)) {}
 
     std::unique_ptr<rt::VideoPlayer> create(const std::string& videoId, OnEvent onEvent);
+    // Whether new players report Ready by themselves (the default); without,
+    // they stay not ready, as offline, until an event is queued.
+    void setReadyOnCreate(bool ready) { readyOnCreate_ = ready; }
     // Every player alive and not destroyed gets this event at the next delivery.
     void queueEvent(rt::VideoEvent event, int data);
     // Hands out what is pending: Ready to new players, then queued events.
@@ -39,6 +42,7 @@ private:
     Trace trace_;
     std::vector<std::weak_ptr<PlayerState>> players_;
     std::vector<std::pair<rt::VideoEvent, int>> queued_;
+    bool readyOnCreate_ = true;
 };
 
 }  // namespace hosts

@@ -26,7 +26,8 @@ void trace(const std::string& line) {
     room_js_log(l.data(), l.size());
 }
 
-Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double ratio)
+Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double canvasRatio,
+           double screenRatio)
     : platform(std::move(settings)),
       canvas([](const std::string& font, const std::string& text) {
           return room_js_measure_text(font.data(), font.size(), text.data(), text.size());
@@ -34,11 +35,12 @@ Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, d
       stage(game::library(), platform.settings().number("frameRate", 30), seed, kDesignWidth, kDesignHeight) {
     stage.setTraceSink(trace);
     platform.setTrace(trace);
-    resize(cssWidth, cssHeight, ratio);
+    resize(cssWidth, cssHeight, canvasRatio, screenRatio);
 }
 
-void Host::resize(int cssWidth, int cssHeight, double ratio) {
-    pixelRatio = ratio > 0 ? ratio : 1;
+void Host::resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio) {
+    pixelRatio = canvasRatio > 0 ? canvasRatio : 1;
+    stage.setScreenPixelRatio(screenRatio);
     canvas.setSize(int(std::lround(cssWidth * pixelRatio)), int(std::lround(cssHeight * pixelRatio)));
     stage.resize(cssWidth, cssHeight);
 }

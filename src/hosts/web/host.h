@@ -11,10 +11,11 @@
 namespace web {
 
 struct Host {
-    Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double pixelRatio);
+    Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, double canvasRatio, double screenRatio);
 
     // The stage takes the window's size in CSS pixels; the canvas has device pixels.
-    void resize(int cssWidth, int cssHeight, double pixelRatio);
+    // canvasRatio: canvas pixels per CSS pixel; screenRatio: the device's own.
+    void resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio);
     // Records the tree and hands the frame to the page in one call.
     void draw();
 

@@ -32,13 +32,13 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
 
 // `demo` starts the runtime's demo scene instead of the game (the page's ?demo).
 EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHigh, int width, int height,
-                                     double pixelRatio, int demo) {
+                                     double canvasRatio, double screenRatio, int demo) {
     if (host()) return;
     web::Settings settings = pendingSettings ? *pendingSettings : web::Settings();
     delete pendingSettings;
     pendingSettings = nullptr;
     std::uint64_t seed = (std::uint64_t(seedHigh) << 32) | seedLow;
-    web::setHost(new web::Host(std::move(settings), seed ? seed : 1, width, height, pixelRatio));
+    web::setHost(new web::Host(std::move(settings), seed ? seed : 1, width, height, canvasRatio, screenRatio));
     web::trace("frame rate " + std::to_string(int(std::lround(host()->stage.frameRate()))));
     if (demo)
         game::startDemo(host()->stage, host()->platform);
@@ -58,9 +58,10 @@ EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void room_resize(int cssWidth, int cssHeight, double pixelRatio) {
+// canvasRatio: canvas pixels per CSS pixel (capped); screenRatio: the device's pixel ratio.
+EMSCRIPTEN_KEEPALIVE void room_resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio) {
     if (!host()) return;
-    host()->resize(cssWidth, cssHeight, pixelRatio);
+    host()->resize(cssWidth, cssHeight, canvasRatio, screenRatio);
     host()->draw();
 }
 
@@ -99,6 +100,18 @@ EMSCRIPTEN_KEEPALIVE void room_set_active(int foreground) {
 }
 
 // Whether a focused input field is waiting for typed characters.
+// The stage point (CSS pixels) at the middle of an object of the document, by
+// its dotted path, for tests that tap what they name; false when there is none.
+EMSCRIPTEN_KEEPALIVE int room_point_of(const char* path, std::size_t pathLen, double* xy) {
+    if (!host() || !host()->stage.document()) return 0;
+    const rt::DisplayObject* o = host()->stage.document()->findPath(str(path, pathLen));
+    if (!o || !o->onStage()) return 0;
+    rt::Rect b = o->bounds(nullptr);
+    xy[0] = b.x + b.width / 2;
+    xy[1] = b.y + b.height / 2;
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int room_wants_text() { return host() && host()->stage.focus() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void room_http_done(int id, int ok, int status, const char* body, std::size_t bodyLen,

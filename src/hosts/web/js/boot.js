@@ -58,13 +58,15 @@ var roomBoot = (function () {
     canvas.height = Math.round(h * dpr);
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
-    return [w, h, dpr];
+    // The stage is sized in CSS pixels; the device's own ratio lets the game
+    // judge strokes in screen pixels.
+    return [w, h, dpr, window.devicePixelRatio || 1];
   }
 
   function relayout() {
     if (!started) return;
     var s = layout();
-    _room_resize(s[0], s[1], s[2]);
+    _room_resize(s[0], s[1], s[2], s[3]);
   }
 
   // A fault in the game stops the loop and says so, instead of failing every frame.
@@ -140,7 +142,7 @@ var roomBoot = (function () {
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
-    _room_start(seed[0], seed[1], s[0], s[1], s[2], /[?&]demo\b/.test(location.search) ? 1 : 0);
+    _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
     document.body.classList.add('running');
     roomSystem.trace('started');
@@ -182,6 +184,17 @@ window.roomHost = {
   // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
   // sound name; 'stopSounds', 'keepAwake', 'exit'; 'video' or 'videoCue' with a video id,
   // 'videoStop', 'videoDrop'; 'textField' with a name; 'fault'.
+  // The middle of the game's object at a dotted path, in CSS pixels, or null.
+  pointOf: function (path) {
+    var b = new TextEncoder().encode(path);
+    var p = _malloc(b.length + 1 + 16);
+    var xy = (p + b.length + 8) & ~7;
+    HEAPU8.set(b, p);
+    var found = _room_point_of(p, b.length, xy);
+    var point = found ? { x: HEAPF64[xy >> 3], y: HEAPF64[(xy >> 3) + 1] } : null;
+    _free(p);
+    return point;
+  },
   probe: function (what, url, timeoutMs, maxBytes) {
     var kinds = { http: 0, xml: 1, image: 2, webview: 3, glow: 4, cache: 5, loop: 6, cue: 7, stopSounds: 8,
                   keepAwake: 9, exit: 10, video: 11, videoCue: 12, videoStop: 13, videoDrop: 14,

@@ -1,8 +1,9 @@
 // The walkthrough's video players: YouTube's IFrame Player API, with the
 // player pages from the privacy-enhanced domain. Players sit over the stage
-// at the position and size the game gives in stage pixels. Without a network
-// the API never loads and nothing is reported, which the game takes as
-// "not ready".
+// at the position and size the game gives in stage pixels (the stage is laid
+// out in CSS pixels from the page's top left). When the API cannot load (no
+// network, blocked) every waiting player reports an error, so the game can
+// offer its close button at once.
 var roomVideo = (function () {
   var API = 'https://www.youtube.com/iframe_api';
   var HOST = 'https://www.youtube-nocookie.com';
@@ -10,22 +11,27 @@ var roomVideo = (function () {
   var CUE = 0, SIZE = 1, POSITION = 2, STOP = 3, RELEASE = 4;
   var players = new Map();  // id -> { box, player, videoId }
   var apiState = 'none', waiting = [];
+  var API_FAILED = -1;
 
-  function withApi(fn) {
+  function withApi(fn, failed) {
     if (apiState === 'ready') { fn(); return; }
-    waiting.push(fn);
+    waiting.push({ ready: fn, failed: failed });
     if (apiState !== 'none') return;
     apiState = 'loading';
     var previous = window.onYouTubeIframeAPIReady;
     window.onYouTubeIframeAPIReady = function () {
       apiState = 'ready';
       if (previous) previous();
-      waiting.splice(0).forEach(function (f) { f(); });
+      waiting.splice(0).forEach(function (w) { w.ready(); });
     };
     var s = document.createElement('script');
     s.src = API;
     s.async = true;
-    s.onerror = function () { apiState = 'none'; waiting.length = 0; s.remove(); };
+    s.onerror = function () {
+      apiState = 'none';  // the next player tries again
+      s.remove();
+      waiting.splice(0).forEach(function (w) { w.failed(); });
+    };
     document.head.appendChild(s);
   }
 
@@ -52,6 +58,8 @@ var roomVideo = (function () {
           onError: function (e) { _room_video_event(id, ERROR, e.data | 0); },
         },
       });
+    }, function () {
+      if (players.get(id) === entry) _room_video_event(id, ERROR, API_FAILED);
     });
   }
 
