@@ -12,8 +12,13 @@ if [ ! -f "$site/room.wasm" ]; then
   echo "run.sh: no web build at $site (cmake --preset web && cmake --build --preset web)" >&2
   exit 1
 fi
+# The table of hostile inputs, written as files by the native build, so the page
+# gets the very bytes the native tests use.
+hostile="$root/build/web/hostile"
+rm -rf "$hostile" && mkdir -p "$hostile"
+"$root/build/native/tests/hostile/hostile_inputs" "$hostile"
 node "$here/browser_test.js" "$site" "$root/build/web/screenshots" \
-  "$root/build/native/src/hosts/headless/runner/room_runner"
+  "$root/build/native/src/hosts/headless/runner/room_runner" "$hostile"
 # The whole level, as the runner plays it, played again on the phone build with touch.
 points="$root/build/web/level_points.txt"
 (cd "$root/build/web" && "$root/build/native/src/hosts/headless/runner/room_runner" --seed 1 \

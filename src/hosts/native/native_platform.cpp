@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "hosts/common/image_decoder.h"
+#include "hosts/common/trace_text.h"
 #include "hosts/common/xml_adapter.h"
 
 namespace hosts {
@@ -92,7 +93,7 @@ void NativePlatform::pump(int waitMs) {
 
 bool NativePlatform::openUrl(const std::string& url) {
     if (!rt::isWebUrl(url)) {
-        debugLog("url: refused " + url);
+        debugLog("url: refused " + traceText(url));  // its control characters never reach a terminal
         return false;
     }
     if (!options_.openBrowser) {

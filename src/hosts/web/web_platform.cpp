@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/common/xml_guard.h"
 #include "image_header.h"
 #include "js_imports.h"
 #include "xml_wire.h"
@@ -86,6 +87,11 @@ void WebPlatform::httpDone(int id, rt::HttpResult result) {
 }
 
 std::optional<rt::XmlElement> WebPlatform::parseXml(const std::string& text) {
+    // The checks every host makes, here before the text reaches the browser's parser.
+    if (const char* why = hosts::xmlTextRefusal(text)) {
+        trace(std::string("xml refused: ") + why);
+        return std::nullopt;
+    }
     std::size_t size = 0;
     std::uint8_t* wire = room_js_parse_xml(text.data(), text.size(), &size);
     if (!wire) return std::nullopt;

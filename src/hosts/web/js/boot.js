@@ -206,6 +206,19 @@ window.roomHost = {
     _room_probe_service(kinds[what], p, b.length, timeoutMs || 5000, maxBytes || 1048576);
     _free(p);
   },
+  // The page's own check of an address, made again before anything is opened.
+  isWebUrl: roomIsWebUrl,
+  // Hands bytes (a Uint8Array) to the game's parser ('xml'), icon decoder ('image') or URL
+  // opener ('url'); the outcome arrives as the trace line "service input ...".
+  probeInput: function (what, bytes) {
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    try {
+      _room_probe_input({ xml: 0, image: 1, url: 2 }[what], p, bytes.length);
+    } finally {
+      _free(p);
+    }
+  },
 };
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', roomBoot.run);
