@@ -77,7 +77,10 @@ void GameScreen::bstartdrag(rt::DisplayObject* ic) {
     MyVar.IsClick = true;
     if (rt::Clip* bar = speedControl()) bar->bringToFront(ic);
     theStage().startDrag(ic);
-    theStage().root().addEventListener(rt::EventType::Release, "bstopdrag", [this](rt::Event&) { bstopdrag(); });
+    std::weak_ptr<DisplayObject> alive = weak_from_this();  // the stage outlives this screen
+    theStage().root().addEventListener(rt::EventType::Release, "bstopdrag", [this, alive](rt::Event&) {
+        if (!alive.expired()) bstopdrag();
+    });
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "native_platform.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -79,6 +81,12 @@ void NativePlatform::decodeImage(const std::string& bytes, std::function<void(st
     due_.push_back([done = std::move(done), image = std::move(decoded.image)] {
         if (done) done(image);
     });
+}
+
+bool NativePlatform::settleNetwork(int maxMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (http_.pending() > 0 && std::chrono::steady_clock::now() < deadline) http_.poll(10);
+    return http_.pending() == 0;
 }
 
 void NativePlatform::pump(int waitMs) {

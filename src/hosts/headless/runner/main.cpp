@@ -134,9 +134,12 @@ int main(int argc, char** argv) {
 
     rt::FieldWatcher watcher;
     runner::RunnerHooks hooks;
-    hooks.pump = [&](double nowMs) { platform.pump(nowMs); };
-    hooks.afterStep = [&] {
+    hooks.pump = [&](double nowMs) {
+        platform.pump(nowMs);
+        // As a window checks them: after each step of time, not after each input.
         if (eventsOut.is_open() && stage->document()) events.afterFrame(*stage->document());
+    };
+    hooks.afterStep = [&] {
         if (trace && stage->document())
             watcher.check(*stage->document(),
                           [&](const std::string& name, const std::string& value) { traceLine(name + " = " + value); });
