@@ -79,6 +79,14 @@ void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const r
 }
 
 void WebPlatform::httpDone(int id, rt::HttpResult result) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, result = std::move(result)]() mutable {
+            holdOutcomes_ = false;
+            httpDone(id, std::move(result));
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = http_.find(id);
     if (it == http_.end()) return;
     auto done = std::move(it->second);
@@ -114,6 +122,14 @@ void WebPlatform::decodeImage(const std::string& bytes, std::function<void(std::
 }
 
 void WebPlatform::imageDone(int id, std::shared_ptr<const rt::Image> image) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, image = std::move(image)]() mutable {
+            holdOutcomes_ = false;
+            imageDone(id, std::move(image));
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = images_.find(id);
     if (it == images_.end()) return;
     auto done = std::move(it->second);
@@ -160,6 +176,14 @@ std::unique_ptr<rt::VideoPlayer> WebPlatform::createVideoPlayer(const std::strin
 }
 
 void WebPlatform::videoEvent(int id, rt::VideoEvent e, int data) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, e, data] {
+            holdOutcomes_ = false;
+            videoEvent(id, e, data);
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = videos_.find(id);
     if (it != videos_.end() && it->second) it->second(e, data);
 }

@@ -14,7 +14,12 @@ var roomNet = (function () {
     try { fn(p, bytes.length); } finally { if (p) _free(p); }
   }
 
+  // Requests and decodes whose outcome has not gone back yet (for replays
+  // that wait for them, as the runner's virtual network answers at once).
+  var inFlight = 0;
+
   function done(id, ok, status, body, error) {
+    inFlight--;
     var err = encoder.encode(error || '');
     withBytes(body || new Uint8Array(0), function (bp, bl) {
       withBytes(err, function (ep, el) { _room_http_done(id, ok ? 1 : 0, status, bp, bl, ep, el); });
@@ -42,6 +47,7 @@ var roomNet = (function () {
   }
 
   async function get(id, url, timeoutMs, maxBytes) {
+    inFlight++;
     if (!roomIsWebUrl(url)) {
       await null;  // outcomes never arrive inside the module's call
       done(id, false, 0, null, 'refused');
@@ -134,12 +140,14 @@ var roomNet = (function () {
   }
 
   function imageDone(id, rgba, w, h) {
+    inFlight--;
     if (!rgba) { _room_image_done(id, 0, 0, 0); return; }
     withBytes(rgba, function (p) { _room_image_done(id, p, w, h); });
   }
 
   // The header caps were checked by the module; the decoded size is checked again here.
   function decodeImage(id, bytes) {
+    inFlight++;
     createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
       .then(function (bmp) {
         var w = bmp.width, h = bmp.height;
@@ -154,5 +162,6 @@ var roomNet = (function () {
       }, function () { imageDone(id, null); });
   }
 
-  return { get: get, parseXml: parseXml, decodeImage: decodeImage };
+  return { get: get, parseXml: parseXml, decodeImage: decodeImage,
+           pending: function () { return inFlight; } };
 })();

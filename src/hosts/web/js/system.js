@@ -21,6 +21,7 @@ function roomIsWebUrl(url) {
 var roomSystem = (function () {
   var TRACE_MAX = 500;
   var traceLines = [];
+  var eventLines = [];  // the game's own events, with ?events
   var webView = null, wakeLock = null, wantAwake = false, ended = false;
   var verbose = /[?&]trace\b/.test(location.search);
 
@@ -42,7 +43,9 @@ var roomSystem = (function () {
   return {
     trace: trace,
     traceLines: traceLines,
+    eventLines: eventLines,
     log: function (line) {
+      if (line.lastIndexOf('event ', 0) === 0) { eventLines.push(line.slice(6)); return; }
       if (line.lastIndexOf('trace ', 0) === 0) trace(line.slice(6));
       else console.log(line);
     },
