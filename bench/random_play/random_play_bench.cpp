@@ -1,16 +1,24 @@
-// bench_random_play [--seeds A-B | --seeds A,B,C] [--events N] [--verbose] [--strict] [--log]
+// bench_random_play [--seeds A-B | --seeds A,B,C] [--events N] [--verbose] [--strict] [--log] [--shrink]
 //
 // Plays each seed with the random player and prints, per seed, the events
 // played, their pace in real time and what they saw, and the invariant
 // broken if any; then the totals. --verbose prints each failure's report.
 // Help panels left open without their overlay are a known fault, counted
-// apart ("known"), unless --strict. --log prints every event as it is played.
+// apart ("known"), unless --strict. --log prints every event as it is played;
+// --shrink prints each failure cut down to a short runner script.
+//
+// bench_random_play --replay FILE [--seeds S] [--probe] plays a runner script
+// on the seed's stage (the probe answered with --probe) and prints, line by
+// line, where the game stands and which invariant broke.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "invariants.h"
 #include "random_player.h"
 
 namespace {
@@ -37,12 +45,42 @@ bool parseSeeds(const std::string& text, std::vector<std::uint64_t>& out) {
     return !out.empty();
 }
 
+// Plays a script line by line, printing where the game stands after each
+// line and what broke.
+int replay(const std::string& file, randomplay::SessionConfig config) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<runner::Command> commands;
+    runner::ParseError error;
+    if (!in || !runner::parseScript(text.str(), commands, error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), error.line, error.message.c_str());
+        return 1;
+    }
+    randomplay::PlaySession session(config);
+    randomplay::InvariantChecker checker;
+    std::vector<std::string> broke;
+    session.setStepHook([&] {
+        for (std::string& b : checker.afterStep(session).breaks) broke.push_back(std::move(b));
+    });
+    for (const runner::Command& c : commands) {
+        std::string why;
+        bool ok = session.play(std::vector<runner::Command>{c}, why);
+        std::printf("%4d  %s\n", c.line, randomplay::standingOf(session).c_str());
+        if (!ok) std::printf("      refused: %s\n", why.c_str());
+        for (const std::string& b : broke) std::printf("      broke: %s\n", b.c_str());
+        broke.clear();
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::uint64_t> seeds;
     int events = 2000;
-    bool verbose = false, strict = false, log = false;
+    bool verbose = false, strict = false, log = false, shrinkIt = false, probe = false;
+    std::string replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc) {
@@ -54,15 +92,23 @@ int main(int argc, char** argv) {
             events = std::atoi(argv[++i]);
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--replay" && i + 1 < argc) {
+            replayFile = argv[++i];
+        } else if (a == "--probe") {
+            probe = true;
+        } else if (a == "--shrink") {
+            shrinkIt = true;
         } else if (a == "--log") {
             log = true;
         } else if (a == "--strict") {
             strict = true;
         } else {
-            std::fprintf(stderr, "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log]\n");
+            std::fprintf(stderr, "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
+                         "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
             return 2;
         }
     }
+    if (!replayFile.empty()) return replay(replayFile, {.seed = seeds.empty() ? 1 : seeds.front(), .probeAnswers = probe});
     if (seeds.empty())
         for (std::uint64_t s = 1; s <= 20; ++s) seeds.push_back(s);
 
@@ -93,6 +139,7 @@ int main(int argc, char** argv) {
                     st.events, st.events / secs, st.virtualSeconds, 100 * st.onPlayScreen / n, 100 * st.overHelp / n,
                     st.underDialog, st.drags, st.arrowHolds, st.maxHeld, st.withKnownFault, what.c_str());
         if (verbose && r.failure) std::printf("%s\n", r.failure->report.c_str());
+        if (shrinkIt && r.failure) std::printf("%s\n", randomplay::shrink(r).c_str());
     }
     std::printf("total: %ld events in %.2f s (%.0f events/s), %ld of %zu seeds broke an invariant\n", totalEvents,
                 totalSeconds, totalEvents / (totalSeconds > 0 ? totalSeconds : 1), broken, seeds.size());

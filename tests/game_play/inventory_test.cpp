@@ -195,6 +195,20 @@ const MovingBarCase kMovingBarCases[] = {
              t.stage->pointerUp(1, t.arrow("Larrow"));
          },
      .xs = {100, 200, 300, 400, 500, 600}},
+    {.name = "the last of four carried past the row's end, a scroll asked for that the row cannot make",
+     .held = 4,
+     .play =
+         [](DragOnAMovingBar& t) {
+             t.stage->pointerDown(1, t.arrow("Rarrow"));
+             t.stage->pointerUp(1, t.arrow("Rarrow"));
+             t.pressIcon("Mask3");
+             for (double x : {450.0, 500.0, 550.0, 600.0}) {
+                 t.stage->pointerMove(1, {x, 410});
+                 t.stage->advanceFrames(1);
+             }
+             t.stage->pointerUp(1, {600, 410});
+         },
+     .xs = {100, 200, 300, 400}},
     {.name = "an item reaching the bar while another is dragged",
      .held = 5,
      .play =

@@ -4,7 +4,8 @@
 // a while, BACK, background and foreground, resizes, waits), checking the
 // invariants after every step. The same seed plays the same game; a broken
 // invariant stops the run and reports the seed, the event, the last events
-// and the whole session as a runner script that plays it again.
+// and the whole session as a runner script that plays it again, which
+// shrink() cuts down to the events that matter.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/runner/script.h"
 #include "play_session.h"
 
 namespace randomplay {
@@ -48,17 +50,22 @@ struct PlayStats {
 };
 
 struct PlayFailure {
-    int event = 0;         // the event that broke it, 0-based; -1 in the prelude
-    std::string breaks;    // what broke, one line each
-    std::string report;    // all of it, for a person
-    std::string script;    // the session up to the break, as a runner script
+    int event = 0;       // the event that broke it, 0-based; -1 in the prelude
+    std::string breaks;  // what broke, one line each
+    std::string report;  // all of it, for a person
 };
 
 struct PlayResult {
     SessionConfig session;
     int preludeHeld = 0;
     PlayStats stats;
+    // The last session as it was played: each prelude line and each event as
+    // runner lines, targets as stage points.
+    std::vector<std::string> steps;
+    std::string finalState;  // standingOf() at the end, with the clock and the play timer
     std::optional<PlayFailure> failure;
+    // The steps as a runner script, with a header saying how to play it again.
+    std::string script() const;
 };
 
 PlayResult playRandomly(const PlayerOptions& options);
@@ -67,5 +74,19 @@ PlayResult playRandomly(const PlayerOptions& options);
 // every step; returns the breaks (and the error of a line that could not be
 // carried out), empty when all held.
 std::vector<std::string> replayChecked(const std::string& script, SessionConfig config);
+
+// A failed run cut down: whole steps are dropped while what is left still
+// breaks an invariant of the same kind; at most `maxReplays` replays.
+std::string shrink(const PlayResult& failed, int maxReplays = 300);
+
+// What kind of break a break line is: its fixed opening words.
+std::string breakKind(const std::string& line);
+
+// Where the game stands, in one line: the screen and view, the held count,
+// the pause pair, the walkthrough flag, what stands over the game.
+std::string standingOf(const PlaySession& session);
+
+// The level's whole script (tests/headless/scripts/room_level.txt) without its snapshots.
+const std::vector<runner::Command>& levelCommands();
 
 }  // namespace randomplay
