@@ -103,12 +103,15 @@ int main(int argc, char** argv) {
         } else if (a == "--strict") {
             strict = true;
         } else {
-            std::fprintf(stderr, "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
-                         "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
+                "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
             return 2;
         }
     }
-    if (!replayFile.empty()) return replay(replayFile, {.seed = seeds.empty() ? 1 : seeds.front(), .probeAnswers = probe});
+    if (!replayFile.empty())
+        return replay(replayFile, {.seed = seeds.empty() ? 1 : seeds.front(), .probeAnswers = probe});
     if (seeds.empty())
         for (std::uint64_t s = 1; s <= 20; ++s) seeds.push_back(s);
 

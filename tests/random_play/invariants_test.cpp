@@ -1,6 +1,8 @@
 // The invariant checks catch what they are meant to: each case brings the
 // whole game to a state where every check holds, plants one fault, and the
 // checker must name it.
+#include "invariants.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,7 +10,6 @@
 #include "game/play/game_screen.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
-#include "invariants.h"
 #include "random_player.h"
 
 namespace {
@@ -31,10 +32,10 @@ void collect(PlaySession& s, int held) {
 
 struct PlantedFault {
     const char* name;
-    int held;                 // items collected first (0: the play screen only)
-    const char* then;         // runner lines played before the fault is planted
+    int held;          // items collected first (0: the play screen only)
+    const char* then;  // runner lines played before the fault is planted
     void (*plant)(PlaySession&);
-    const char* reported;     // what the checker's report must hold, as a regular expression
+    const char* reported;  // what the checker's report must hold, as a regular expression
 };
 
 const PlantedFault kFaults[] = {
@@ -96,8 +97,10 @@ TEST(Invariants, EachCheckNamesTheFaultPlantedForIt) {
             for (std::string& b : checker.afterStep(s).breaks) all.push_back(b);
         });
         std::string error;
-        if (f.held > 0) collect(s, f.held);  // the level's script walks in itself
-        else ASSERT_TRUE(s.play(kToThePlayScreen, error)) << error;
+        if (f.held > 0)
+            collect(s, f.held);  // the level's script walks in itself
+        else
+            ASSERT_TRUE(s.play(kToThePlayScreen, error)) << error;
         ASSERT_TRUE(s.play(f.then, error)) << error;
         ASSERT_NE(s.games(), nullptr);
         EXPECT_TRUE(all.empty()) << "before the fault: " << all.front();
@@ -121,7 +124,8 @@ TEST(Invariants, AKnownFaultIsToldApartAndDoesNotPauseTheGame) {
     ASSERT_EQ(f.known.size(), 1u);
     EXPECT_NE(f.known.front().find("the category menu"), std::string::npos);
     ++game::MyVar.gcount;
-    EXPECT_TRUE(checker.afterStep(s).breaks.empty()) << "the game runs under a panel left open: known, not a second break";
+    EXPECT_TRUE(checker.afterStep(s).breaks.empty())
+        << "the game runs under a panel left open: known, not a second break";
 }
 
 }  // namespace

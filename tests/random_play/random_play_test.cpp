@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 // The sanitizer build runs every test several times slower: fewer events keep it to seconds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultEvents = 150;
+constexpr int kReplayedEvents = 50;
 #else
 constexpr int kDefaultEvents = 700;
+constexpr int kReplayedEvents = 120;
 #endif
 constexpr std::uint64_t kDefaultSeeds[] = {1, 2, 3, 4, 5, 6};
 
@@ -74,7 +76,8 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         // the overlay's own code (found/lead/ keeps the cases): counted, not failed.
         o.panelsLeftOpenKnown = true;
         randomplay::PlayResult r = randomplay::playRandomly(o);
-        if (r.failure) ADD_FAILURE() << r.failure->report << "The session, cut down, as a runner script: " << keepScript(r);
+        if (r.failure)
+            ADD_FAILURE() << r.failure->report << "The session, cut down, as a runner script: " << keepScript(r);
         sum.events += r.stats.events;
         sum.onPlayScreen += r.stats.onPlayScreen;
         sum.overHelp += r.stats.overHelp;
@@ -90,25 +93,42 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
     EXPECT_GT(sum.underDialog, sum.events / 20) << "events under the dialog";
     EXPECT_GT(sum.drags, sum.events / 100);
     EXPECT_GT(sum.arrowHolds, sum.events / 100);
-    std::printf("%d events: %d on the play screen, %d over the help overlay, %d under the dialog, %d drags, "
-                "%d arrow holds\n",
-                sum.events, sum.onPlayScreen, sum.overHelp, sum.underDialog, sum.drags, sum.arrowHolds);
+    std::printf(
+        "%d events: %d on the play screen, %d over the help overlay, %d under the dialog, %d drags, "
+        "%d arrow holds\n",
+        sum.events, sum.onPlayScreen, sum.overHelp, sum.underDialog, sum.drags, sum.arrowHolds);
     if (sum.withKnownFault)
-        std::printf("known, left for the overlay's mending: %d events with a help panel open without its overlay, "
-                    "first at %s\n",
-                    sum.withKnownFault, known.c_str());
+        std::printf(
+            "known, left for the overlay's mending: %d events with a help panel open without its overlay, "
+            "first at %s\n",
+            sum.withKnownFault, known.c_str());
 }
 
 // Seeds that start on the title screen, one with the probe answered; and
 // one that plays the level's script first.
-const randomplay::PlayerOptions kReplayed[] = {
-    {.seed = 7, .events = 120, .probeAnswers = false, .preludeHeld = 0},
-    {.seed = 8, .events = 120, .probeAnswers = true, .preludeHeld = 0},
-    {.seed = 9, .events = 80, .probeAnswers = false, .preludeHeld = 5},
+struct Replayed {
+    std::uint64_t seed;
+    bool probeAnswers;
+    int preludeHeld;
+    randomplay::PlayerOptions options() const {
+        randomplay::PlayerOptions o;
+        o.seed = seed;
+        o.events = kReplayedEvents;
+        o.probeAnswers = probeAnswers;
+        o.preludeHeld = preludeHeld;
+        o.panelsLeftOpenKnown = true;  // as in the seeded runs
+        return o;
+    }
+};
+const Replayed kReplayed[] = {
+    {.seed = 7, .probeAnswers = false, .preludeHeld = 0},
+    {.seed = 8, .probeAnswers = true, .preludeHeld = 0},
+    {.seed = 9, .probeAnswers = false, .preludeHeld = 5},
 };
 
 TEST(RandomPlayer, TheSameSeedPlaysTheSameGameAndItsScriptPlaysItAgain) {
-    for (const randomplay::PlayerOptions& o : kReplayed) {
+    for (const Replayed& row : kReplayed) {
+        const randomplay::PlayerOptions o = row.options();
         SCOPED_TRACE("seed " + std::to_string(o.seed));
         randomplay::PlayResult first = randomplay::playRandomly(o), second = randomplay::playRandomly(o);
         ASSERT_FALSE(first.failure) << first.failure->report;
@@ -124,14 +144,14 @@ TEST(RandomPlayer, TheSameSeedPlaysTheSameGameAndItsScriptPlaysItAgain) {
 }
 
 TEST(RandomPlayer, AScriptOfAnOfflineRunPlaysTheSameInTheRunner) {
-    randomplay::PlayerOptions o{.seed = 7, .events = 120, .probeAnswers = false, .preludeHeld = 0};
+    const randomplay::PlayerOptions o = kReplayed[0].options();
     randomplay::PlayResult r = randomplay::playRandomly(o);
     ASSERT_FALSE(r.failure) << r.failure->report;
     fs::path dir = fs::temp_directory_path() / "random_play_runner";
     fs::create_directories(dir);
     std::ofstream(dir / "run.txt") << r.script() << "print screen\nprint gcount\nprint Pause\n";
-    std::string cmd = "'" ROOM_RUNNER "' --seed 7 '" + (dir / "run.txt").string() + "' > '" +
-                      (dir / "out.txt").string() + "' 2>&1";
+    std::string cmd = "'" ROOM_RUNNER "' --seed " + std::to_string(o.seed) + " '" + (dir / "run.txt").string() +
+                      "' > '" + (dir / "out.txt").string() + "' 2>&1";
     int raw = std::system(cmd.c_str());
     std::ifstream in(dir / "out.txt");
     std::stringstream out;

@@ -43,11 +43,11 @@ struct PartWeight {
     double weight;
 };
 const PartWeight kPartWeights[] = {
-    {.name = "playbtn", .weight = 12}, {.name = "skipbtn", .weight = 12}, {.name = "helpBut", .weight = 2},
-    {.name = "wthrwMc", .weight = 4},  {.name = "mgame", .weight = 3},    {.name = "instMc", .weight = 3},
-    {.name = "musicMc", .weight = 2},  {.name = "wclsBtn", .weight = 3},  {.name = "clsBtn", .weight = 2},   {.name = "closeBtn", .weight = 3},  {.name = "conBtn", .weight = 4},
-    {.name = "Larrow", .weight = 2},   {.name = "Rarrow", .weight = 2},   {.name = "exitBtn", .weight = 0.05},
-    {.name = "QuitBtn", .weight = 0.5},
+    {.name = "playbtn", .weight = 12}, {.name = "skipbtn", .weight = 12},   {.name = "helpBut", .weight = 2},
+    {.name = "wthrwMc", .weight = 4},  {.name = "mgame", .weight = 3},      {.name = "instMc", .weight = 3},
+    {.name = "musicMc", .weight = 2},  {.name = "wclsBtn", .weight = 3},    {.name = "clsBtn", .weight = 2},
+    {.name = "closeBtn", .weight = 3}, {.name = "conBtn", .weight = 4},     {.name = "Larrow", .weight = 2},
+    {.name = "Rarrow", .weight = 2},   {.name = "exitBtn", .weight = 0.05}, {.name = "QuitBtn", .weight = 0.5},
 };
 
 double partWeight(const std::string& name) {
@@ -60,7 +60,8 @@ double partWeight(const std::string& name) {
 struct Size {
     int width, height;
 };
-const Size kSizes[] = {{800, 480}, {854, 480}, {960, 540}, {1280, 720}, {640, 360}, {480, 320}, {1024, 768}, {480, 800}};
+const Size kSizes[] = {{800, 480}, {854, 480}, {960, 540},  {1280, 720},
+                       {640, 360}, {480, 320}, {1024, 768}, {480, 800}};
 
 double isBarArrow(const std::string& name) { return name == "Larrow" || name == "Rarrow" ? 1 : 0; }
 
@@ -77,20 +78,28 @@ public:
 
     std::optional<Event> make(Kind k) {
         switch (k) {
-            case Kind::TapPart: return tapPart(partWeight);
-            case Kind::TapPoint: return Event{"tap a point", "tap " + at(anyPoint()) + "\n"};
-            case Kind::Swipe: return swipe();
-            case Kind::DragIcon: return drag(false);
-            case Kind::DropOnTarget: return drag(true);
-            case Kind::HoldArrow: return holdArrow();
-            case Kind::Back: return Event{"BACK", "key back\n"};
+            case Kind::TapPart:
+                return tapPart(partWeight);
+            case Kind::TapPoint:
+                return Event{"tap a point", "tap " + at(anyPoint()) + "\n"};
+            case Kind::Swipe:
+                return swipe();
+            case Kind::DragIcon:
+                return drag(false);
+            case Kind::DropOnTarget:
+                return drag(true);
+            case Kind::HoldArrow:
+                return holdArrow();
+            case Kind::Back:
+                return Event{"BACK", "key back\n"};
             case Kind::AwayAndBack:
                 return Event{"to the background and back", "background\n" + wait() + "foreground\n"};
             case Kind::Resize: {
                 const Size& z = kSizes[rng_.below(int(std::size(kSizes)))];
                 return Event{"resize", "resize " + std::to_string(z.width) + " " + std::to_string(z.height) + "\n"};
             }
-            case Kind::Wait: return Event{"wait", wait()};
+            case Kind::Wait:
+                return Event{"wait", wait()};
         }
         return std::nullopt;
     }
@@ -109,10 +118,14 @@ private:
     // anywhere within a frame), or a long pause.
     std::string wait() {
         switch (rng_.below(4)) {
-            case 0: return "wait 1f\n";
-            case 1: return "wait " + std::to_string(1 + rng_.below(30)) + "f\n";
-            case 2: return "wait " + std::to_string(1 + rng_.below(700)) + "ms\n";
-            default: return "wait " + std::to_string(700 + rng_.below(2301)) + "ms\n";
+            case 0:
+                return "wait 1f\n";
+            case 1:
+                return "wait " + std::to_string(1 + rng_.below(30)) + "f\n";
+            case 2:
+                return "wait " + std::to_string(1 + rng_.below(700)) + "ms\n";
+            default:
+                return "wait " + std::to_string(700 + rng_.below(2301)) + "ms\n";
         }
     }
 
@@ -157,9 +170,12 @@ private:
     // release then comes after that frame.
     std::string releaseTiming() {
         switch (rng_.below(3)) {
-            case 0: return "";
-            case 1: return "wait 1f\nwait 33ms\n";
-            default: return "wait " + std::to_string(1 + rng_.below(60)) + "ms\n";
+            case 0:
+                return "";
+            case 1:
+                return "wait 1f\nwait 33ms\n";
+            default:
+                return "wait " + std::to_string(1 + rng_.below(60)) + "ms\n";
         }
     }
 

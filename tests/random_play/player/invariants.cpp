@@ -55,7 +55,8 @@ std::string number(double v) {
 const std::vector<PausingSurface>& pausingSurfaces() {
     static const std::vector<PausingSurface> rows = {
         {.name = "the pause/exit dialog",
-         .group = SurfaceGroup::Dialog, .shows = dialogShows,
+         .group = SurfaceGroup::Dialog,
+         .shows = dialogShows,
          .silencesMusic = true,
          .overTheOverlay = false},
         {.name = "the help overlay",
@@ -119,11 +120,11 @@ std::vector<std::string> barFaults(const PlaySession& session) {
         if (std::find(held.begin() + long(i) + 1, held.end(), held[i]) != held.end())
             faults.push_back(held[i]->name() + " is held twice");
     }
-    // Held icons a view hides for a while: the one being inspected in its own
-    // view, and the Brush while an area it touched plays (under the input lock).
-    const game::InspectRow* inspected = game::inspectByView(gs->currentView());
+    // Held icons a view hides for a while: the one whose close-up view shows,
+    // and the Brush while an area it touched plays (under the input lock).
+    const game::InspectRow* closeUp = game::inspectByView(gs->currentView());
     auto hiddenForAWhile = [&](const rt::DisplayObject* ic) {
-        return (inspected && ic->name() == inspected->item) || (ic->name() == "Brush" && gs->swipe);
+        return (closeUp && ic->name() == closeUp->item) || (ic->name() == "Brush" && gs->swipe);
     };
     for (size_t slot = 1; slot < gs->invArray.size(); ++slot) {
         rt::DisplayObject* ic = gs->invArray[slot];

@@ -22,8 +22,8 @@ struct PausingSurface {
     const char* name;
     SurfaceGroup group;  // the dialog, the help overlay or one of its panels, the pause screen
     bool (*shows)(const PlaySession&);
-    bool silencesMusic;      // the music stops under it (the help overlay keeps it playing)
-    bool overTheOverlay;     // a panel of the help overlay that shows only over it
+    bool silencesMusic;   // the music stops under it (the help overlay keeps it playing)
+    bool overTheOverlay;  // a panel of the help overlay that shows only over it
 };
 const std::vector<PausingSurface>& pausingSurfaces();
 

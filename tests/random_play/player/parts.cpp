@@ -9,7 +9,8 @@ namespace {
 
 void collect(rt::DisplayObject& o, const std::string& path, std::vector<Part>& out) {
     if (!o.visible()) return;
-    bool takesInput = o.buttonMode() || o.hasEventListener(rt::EventType::Tap) || o.hasEventListener(rt::EventType::Press);
+    bool takesInput =
+        o.buttonMode() || o.hasEventListener(rt::EventType::Tap) || o.hasEventListener(rt::EventType::Press);
     if (takesInput && !path.empty() && !o.name().empty()) out.push_back({&o, path});
     if (!o.mouseChildren()) return;  // nothing below it takes a press
     for (const rt::DisplayObjectPtr& c : o.children())

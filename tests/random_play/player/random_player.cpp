@@ -15,9 +15,36 @@
 #include "invariants.h"
 #include "runtime/random.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#endif
+
 namespace randomplay {
 
 namespace {
+
+// Under the sanitizers a report ends the process: it names the seed and
+// the event it came in first, so that the run can be played again.
+#if defined(__SANITIZE_ADDRESS__)
+char gWhere[512];
+void tellWhere() {
+    if (!gWhere[0]) return;
+    ssize_t written = write(2, gWhere, std::strlen(gWhere));
+    (void)written;
+}
+void noteWhere(std::uint64_t seed, int event, const std::string& name) {
+    static bool told = (__sanitizer_set_death_callback(tellWhere), true);
+    (void)told;
+    std::snprintf(gWhere, sizeof gWhere, "\nThe random player's latest event: seed %llu, event %d: %s\n",
+                  (unsigned long long)seed, event, name.c_str());
+}
+#else
+void noteWhere(std::uint64_t, int, const std::string&) {}
+#endif
 
 constexpr size_t kRecentEvents = 12;
 constexpr size_t kMostBreaks = 20;
@@ -123,8 +150,8 @@ std::string standingOf(const PlaySession& s) {
 }
 
 std::string breakKind(const std::string& line) {
-    static const char* const kinds[] = {"the play timer counted", "the music plays under", "bar:",
-                                        "no way back to the game", "the game failed"};
+    static const char* const kinds[] = {"the play timer counted", "the music plays under",
+                                        "bar:", "no way back to the game", "the game failed"};
     for (const char* k : kinds)
         if (line.rfind(k, 0) == 0) return k;
     return line;
@@ -183,6 +210,7 @@ PlayResult playRandomly(const PlayerOptions& options) {
         Event e = maker.next(s);
         e.name += "   [" + standingOf(s) + "]";
         if (options.log) options.log(i, e.name);
+        noteWhere(options.seed, i, e.name);
         if (e.name.rfind("drag ", 0) == 0 || e.name.rfind("drop ", 0) == 0) ++stats.drags;
         if (e.name.rfind("hold ", 0) == 0) ++stats.arrowHolds;
         recent.emplace_back(i, e);
@@ -211,8 +239,7 @@ PlayResult playRandomly(const PlayerOptions& options) {
     std::ostringstream r;
     r << "The random player broke an invariant: " << describe(result.session, result.preludeHeld) << ", "
       << (failedAt < 0 ? std::string("in the prelude") : "event " + std::to_string(failedAt)) << " of "
-      << options.events << (stats.restarts ? " (after " + std::to_string(stats.restarts) + " restarts)" : "")
-      << ":\n"
+      << options.events << (stats.restarts ? " (after " + std::to_string(stats.restarts) + " restarts)" : "") << ":\n"
       << joined(run.breaks(), "  ") << "The last events:\n";
     for (const auto& [index, event] : recent) {
         r << "  #" << index << " " << event.name << "\n";
