@@ -5,8 +5,8 @@
 //
 // ROOM_RANDOM_SEEDS ("1-6" or "2,9,14") and ROOM_RANDOM_EVENTS (events per
 // seed) change the seeded runs; a failure writes the session as a runner
-// script to <build>/random_play/, cut down to the events that matter, and
-// names it.
+// script to <build>/random_play/, whole and cut down, and names the files
+// (bench_random_play --shrink cuts further).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -27,9 +27,11 @@ namespace fs = std::filesystem;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultEvents = 150;
 constexpr int kReplayedEvents = 50;
+constexpr int kShrinkReplays = 20;
 #else
 constexpr int kDefaultEvents = 700;
 constexpr int kReplayedEvents = 120;
+constexpr int kShrinkReplays = 150;
 #endif
 constexpr std::uint64_t kDefaultSeeds[] = {1, 2, 3, 4, 5, 6};
 
@@ -56,12 +58,16 @@ int eventsFromEnvironment() {
     return text && *text ? std::atoi(text) : kDefaultEvents;
 }
 
+// Writes the failed session as a runner script, whole and cut down (a few
+// replays only: each plays the whole session again), and names both files.
 std::string keepScript(const randomplay::PlayResult& r) {
     fs::create_directories(RANDOM_PLAY_OUT_DIR);
-    fs::path file = fs::path(RANDOM_PLAY_OUT_DIR) /
-                    ("seed" + std::to_string(r.session.seed) + "_event" + std::to_string(r.failure->event) + ".txt");
-    std::ofstream(file) << randomplay::shrink(r);
-    return file.string();
+    std::string stem = "seed" + std::to_string(r.session.seed) + "_event" + std::to_string(r.failure->event);
+    fs::path whole = fs::path(RANDOM_PLAY_OUT_DIR) / (stem + ".txt");
+    fs::path cut = fs::path(RANDOM_PLAY_OUT_DIR) / (stem + "_cut.txt");
+    std::ofstream(whole) << r.script();
+    std::ofstream(cut) << randomplay::shrink(r, kShrinkReplays);
+    return whole.string() + " (cut down: " + cut.string() + ")";
 }
 
 TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
@@ -77,7 +83,7 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         o.panelsLeftOpenKnown = true;
         randomplay::PlayResult r = randomplay::playRandomly(o);
         if (r.failure)
-            ADD_FAILURE() << r.failure->report << "The session, cut down, as a runner script: " << keepScript(r);
+            ADD_FAILURE() << r.failure->report << "The session as a runner script: " << keepScript(r);
         sum.events += r.stats.events;
         sum.onPlayScreen += r.stats.onPlayScreen;
         sum.overHelp += r.stats.overHelp;

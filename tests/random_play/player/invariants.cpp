@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/play/drop_rules.h"
 #include "game/play/game_screen.h"
 #include "game/play/view_table.h"
 #include "game/shell/screen_flow.h"
@@ -30,6 +31,15 @@ bool screenPartShows(const PlaySession& s, const char* name) {
     rt::Rect b = o->bounds(nullptr);
     double mx = b.x + b.width / 2, my = b.y + b.height / 2;
     return mx >= 0 && my >= 0 && mx < s.stage().width() && my < s.stage().height();
+}
+
+bool brushAreaPlays(const game::GameScreen& gs) {
+    rt::Clip* board = gs.target();
+    for (int k = 1; board && k <= 9; ++k) {
+        rt::DisplayObject* area = board->findPath(game::areaPath(k));
+        if (area && area->kind() == rt::ObjectKind::Clip && static_cast<rt::Clip*>(area)->isPlaying()) return true;
+    }
+    return false;
 }
 
 bool dialogShows(const PlaySession& s) {
@@ -100,6 +110,26 @@ std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session) {
     return out;
 }
 
+std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+    std::vector<const PausingSurface*> out;
+    bool overlay = screenPartShows(session, "HelpMc");
+    for (const PausingSurface* p : surfacesShowing(session))
+        if (p->overTheOverlay && !overlay) out.push_back(p);
+    return out;
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
+    std::vector<const PausingSurface*> out = surfacesShowing(session);
+    if (!panelsLeftOpenKnown) return out;
+    std::vector<const PausingSurface*> left = panelsLeftOpen(session);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const PausingSurface* p) {
+                                 return std::find(left.begin(), left.end(), p) != left.end();
+                             }),
+              out.end());
+    return out;
+}
+
 bool groupShowing(const PlaySession& session, SurfaceGroup group) {
     for (const PausingSurface* p : surfacesShowing(session))
         if (p->group == group) return true;
@@ -121,10 +151,11 @@ std::vector<std::string> barFaults(const PlaySession& session) {
             faults.push_back(held[i]->name() + " is held twice");
     }
     // Held icons a view hides for a while: the one whose close-up view shows,
-    // and the Brush while an area it touched plays (under the input lock).
+    // and the Brush while an area it touched plays (it shows again as the
+    // area comes to rest, a frame after the input lock is free).
     const game::InspectRow* closeUp = game::inspectByView(gs->currentView());
     auto hiddenForAWhile = [&](const rt::DisplayObject* ic) {
-        return (closeUp && ic->name() == closeUp->item) || (ic->name() == "Brush" && gs->swipe);
+        return (closeUp && ic->name() == closeUp->item) || (ic->name() == "Brush" && brushAreaPlays(*gs));
     };
     for (size_t slot = 1; slot < gs->invArray.size(); ++slot) {
         rt::DisplayObject* ic = gs->invArray[slot];
@@ -158,21 +189,10 @@ std::vector<std::string> barFaults(const PlaySession& session) {
 
 Findings InvariantChecker::afterStep(const PlaySession& session) {
     Findings found;
-    std::vector<const PausingSurface*> showing = surfacesShowing(session);
-    // A panel of the help overlay shows only over it.
-    bool overlay = screenPartShows(session, "HelpMc");
-    std::vector<const PausingSurface*> pausing;
-    for (const PausingSurface* p : showing) {
-        if (p->overTheOverlay && !overlay) {
-            std::string what = std::string(p->name) + " shows without the help overlay, over the game";
-            if (panelsLeftOpenKnown_) {
-                found.known.push_back(what);
-                continue;
-            }
-            found.breaks.push_back(what);
-        }
-        pausing.push_back(p);
-    }
+    for (const PausingSurface* p : panelsLeftOpen(session))
+        (panelsLeftOpenKnown_ ? found.known : found.breaks)
+            .push_back(std::string(p->name) + " shows without the help overlay, over the game");
+    std::vector<const PausingSurface*> pausing = surfacesPausing(session, panelsLeftOpenKnown_);
     // Shown both before and after the step: nothing in between may have run the game.
     std::vector<const PausingSurface*> throughout;
     if (sampled_)

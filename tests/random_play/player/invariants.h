@@ -30,6 +30,10 @@ const std::vector<PausingSurface>& pausingSurfaces();
 // The pausing surfaces showing now, in table order.
 std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session);
 bool groupShowing(const PlaySession& session, SurfaceGroup group);
+// Panels of the help overlay that show while the overlay does not.
+std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session);
+// What shows and pauses the game: the panels left open out when they are a known fault.
+std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown);
 
 // Faults of the bar as it stands, one line each; none when all is well.
 std::vector<std::string> barFaults(const PlaySession& session);

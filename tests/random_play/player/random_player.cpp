@@ -196,7 +196,7 @@ PlayResult playRandomly(const PlayerOptions& options) {
     int overFor = 0;
     for (int i = 0; ok && i < options.events; ++i) {
         PlaySession& s = run.session();
-        std::vector<const PausingSurface*> over = surfacesShowing(s);
+        std::vector<const PausingSurface*> over = surfacesPausing(s, options.panelsLeftOpenKnown);
         overFor = over.empty() ? 0 : overFor + 1;
         if (overFor >= kStuckEvents) {
             run.fail("no way back to the game: something has stood over it for " + std::to_string(overFor) +
