@@ -70,6 +70,22 @@ Where whereOf(const PlaySession& s) {
     return surfacesShowing(s).empty() ? Where::Play : Where::Over;
 }
 
+// A random index, each as likely as its weight; nothing when all weigh 0.
+std::optional<size_t> weightedPick(const std::vector<double>& weights, rt::Random& rng) {
+    double total = 0;
+    for (double w : weights) total += w;
+    if (total <= 0) return std::nullopt;
+    double r = rng.next() * total;
+    std::optional<size_t> last;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] <= 0) continue;
+        if (r < weights[i]) return i;
+        r -= weights[i];
+        last = i;
+    }
+    return last;  // rounding left r at the very end
+}
+
 std::string at(rt::Point p) { return "@" + rt::formatNumber(p.x) + "," + rt::formatNumber(p.y); }
 
 class Builder {
@@ -134,15 +150,9 @@ private:
                                                        const std::function<double(const std::string&)>& weigh) {
         std::vector<double> weights;
         for (const Part& p : parts) weights.push_back(weigh(p.object->name()));
-        for (size_t tries = 0; tries < parts.size(); ++tries) {
-            double total = 0;
-            for (double w : weights) total += w;
-            if (total <= 0) break;
-            double r = rng_.next() * total;
-            size_t i = 0;
-            for (; i + 1 < weights.size() && r >= weights[i]; ++i) r -= weights[i];
-            if (auto p = reachablePoint(s_.stage(), *parts[i].object, rng_)) return std::pair{parts[i], *p};
-            weights[i] = 0;
+        while (std::optional<size_t> i = weightedPick(weights, rng_)) {
+            if (auto p = reachablePoint(s_.stage(), *parts[*i].object, rng_)) return std::pair{parts[*i], *p};
+            weights[*i] = 0;  // covered or off the stage
         }
         return std::nullopt;
     }
@@ -238,14 +248,9 @@ Event EventMaker::next(const PlaySession& session) {
     std::vector<double> weights;
     for (const EventRow& row : kEvents)
         weights.push_back(where == Where::Shell ? row.shell : where == Where::Play ? row.play : row.over);
-    for (int tries = 0; tries < 8; ++tries) {
-        double total = 0;
-        for (double w : weights) total += w;
-        double r = rng_.next() * total;
-        size_t i = 0;
-        for (; i + 1 < weights.size() && r >= weights[i]; ++i) r -= weights[i];
-        if (auto e = build.make(kEvents[i].kind)) return *e;
-        weights[i] = 0;  // not possible now (no icon, no arrow, nothing reachable)
+    while (std::optional<size_t> i = weightedPick(weights, rng_)) {
+        if (auto e = build.make(kEvents[*i].kind)) return *e;
+        weights[*i] = 0;  // not possible now (no icon, no arrow, nothing reachable)
     }
     return Event{"wait", "wait 1f\n"};
 }
