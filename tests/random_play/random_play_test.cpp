@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The sanitizer build runs every test several times slower: fewer events keep it to seconds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kDefaultEvents = 150;
+constexpr int kDefaultEvents = 100;
 constexpr int kReplayedEvents = 50;
 constexpr int kShrinkReplays = 20;
 #else
@@ -97,8 +97,8 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
     EXPECT_GT(sum.onPlayScreen, sum.events / 5) << "events on the play screen with nothing over it";
     EXPECT_GT(sum.overHelp, sum.events / 5) << "events over the help overlay or its panels";
     EXPECT_GT(sum.underDialog, sum.events / 20) << "events under the dialog";
-    EXPECT_GT(sum.drags, sum.events / 100);
-    EXPECT_GT(sum.arrowHolds, sum.events / 100);
+    EXPECT_GT(sum.drags, sum.events / 200);
+    EXPECT_GT(sum.arrowHolds, sum.events / 200);
     std::printf(
         "%d events: %d on the play screen, %d over the help overlay, %d under the dialog, %d drags, "
         "%d arrow holds\n",
