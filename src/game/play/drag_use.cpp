@@ -174,6 +174,7 @@ void GameScreen::delayFun() {
     if (MyVar.IsClick && curinvMc) Leave();
 }
 
+// The snap-back: to the icon's home slot, which the bar's moves kept up to date.
 void GameScreen::Leave() {
     if (delayTime) delayTime->stop();
     MyVar.IsClick = false;
