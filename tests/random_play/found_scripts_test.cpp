@@ -46,7 +46,7 @@ void replayEvery(const fs::path& folder) {
 
 TEST(FoundByTheRandomPlayer, EachScriptKeepsEveryInvariant) { replayEvery(RANDOM_PLAY_FOUND_DIR); }
 
-TEST(FoundByTheRandomPlayer, DISABLED_LeftForTheHelpOverlaysMending) {
+TEST(FoundByTheRandomPlayer, LeftForTheHelpOverlaysMending) {
     replayEvery(fs::path(RANDOM_PLAY_FOUND_DIR) / "lead");
 }
 

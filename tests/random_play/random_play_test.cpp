@@ -80,7 +80,7 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         o.events = events;
         // Help panels left open without their overlay are being mended with
         // the overlay's own code (found/lead/ keeps the cases): counted, not failed.
-        o.panelsLeftOpenKnown = true;
+        o.panelsLeftOpenKnown = false;
         randomplay::PlayResult r = randomplay::playRandomly(o);
         if (r.failure)
             ADD_FAILURE() << r.failure->report << "The session as a runner script: " << keepScript(r);
@@ -122,7 +122,7 @@ struct Replayed {
         o.events = kReplayedEvents;
         o.probeAnswers = probeAnswers;
         o.preludeHeld = preludeHeld;
-        o.panelsLeftOpenKnown = true;  // as in the seeded runs
+        o.panelsLeftOpenKnown = false;  // as in the seeded runs
         return o;
     }
 };
