@@ -1,8 +1,6 @@
 // The faults the random player found, each kept as the runner script it was
 // cut down to (found/*.txt): replayed on the whole game, every invariant
-// holds. Those under found/lead/ are faults of the help overlay's panels,
-// left for the overlay's own mending: run them with
-// --gtest_also_run_disabled_tests.
+// holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,9 +43,5 @@ void replayEvery(const fs::path& folder) {
 }
 
 TEST(FoundByTheRandomPlayer, EachScriptKeepsEveryInvariant) { replayEvery(RANDOM_PLAY_FOUND_DIR); }
-
-TEST(FoundByTheRandomPlayer, LeftForTheHelpOverlaysMending) {
-    replayEvery(fs::path(RANDOM_PLAY_FOUND_DIR) / "lead");
-}
 
 }  // namespace

@@ -73,14 +73,10 @@ std::string keepScript(const randomplay::PlayResult& r) {
 TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
     const int events = eventsFromEnvironment();
     randomplay::PlayStats sum;
-    std::string known;
     for (std::uint64_t seed : seedsFromEnvironment()) {
         randomplay::PlayerOptions o;
         o.seed = seed;
         o.events = events;
-        // Help panels left open without their overlay are being mended with
-        // the overlay's own code (found/lead/ keeps the cases): counted, not failed.
-        o.panelsLeftOpenKnown = false;
         randomplay::PlayResult r = randomplay::playRandomly(o);
         if (r.failure)
             ADD_FAILURE() << r.failure->report << "The session as a runner script: " << keepScript(r);
@@ -90,8 +86,6 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         sum.underDialog += r.stats.underDialog;
         sum.drags += r.stats.drags;
         sum.arrowHolds += r.stats.arrowHolds;
-        sum.withKnownFault += r.stats.withKnownFault;
-        if (known.empty()) known = r.stats.firstKnown;
     }
     // A player that no longer reaches the play screen, the overlays and the bar tests little.
     EXPECT_GT(sum.onPlayScreen, sum.events / 5) << "events on the play screen with nothing over it";
@@ -103,11 +97,6 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         "%d events: %d on the play screen, %d over the help overlay, %d under the dialog, %d drags, "
         "%d arrow holds\n",
         sum.events, sum.onPlayScreen, sum.overHelp, sum.underDialog, sum.drags, sum.arrowHolds);
-    if (sum.withKnownFault)
-        std::printf(
-            "known, left for the overlay's mending: %d events with a help panel open without its overlay, "
-            "first at %s\n",
-            sum.withKnownFault, known.c_str());
 }
 
 // Seeds that start on the title screen, one with the probe answered; and
@@ -122,7 +111,6 @@ struct Replayed {
         o.events = kReplayedEvents;
         o.probeAnswers = probeAnswers;
         o.preludeHeld = preludeHeld;
-        o.panelsLeftOpenKnown = false;  // as in the seeded runs
         return o;
     }
 };
