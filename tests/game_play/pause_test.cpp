@@ -98,6 +98,21 @@ const PauseCase kCases[] = {
      .resume = [](PauseTest& t) { t.tap("gameAll.games.HelpMc.clsBtn"); }},
 };
 
+// After a return from the background the dialog counts as raised by BACK:
+// over the walkthrough the first BACK closes the panel, the next one acts
+// (goes to the system) at once.
+TEST_F(PauseTest, AfterAReturnTheBackThatFollowsTheWalkthroughActs) {
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    wait(150);
+    openWalkthrough();
+    awayAndBack();
+    EXPECT_TRUE(back()) << "closes the walkthrough";
+    EXPECT_FALSE(back()) << "goes to the system, not a press that changes nothing";
+    EXPECT_TRUE(shows("gameAll.exitBg"));
+}
+
 TEST_F(PauseTest, WhatStandsOverTheGameKeepsItPausedUntilItsWayOutIsTaken) {
     const auto answered = probeAnswer;
     for (const PauseCase& c : kCases) {

@@ -213,7 +213,10 @@ void ScreenFlow::CheckKeypress(rt::Event& e) {
         gameDisable = false;
         // Under the dialog (raised by a return from the background) the game
         // stays paused and silent: the dialog's continue resumes it.
-        if (DisplayObject* dialog = exitBg(); dialog && dialog->visible()) return;
+        if (DisplayObject* dialog = exitBg(); dialog && dialog->visible()) {
+            backButOpt = 1;  // the dialog stays, as if BACK had raised it: the next BACK acts
+            return;
+        }
         Pause = false;
         pauseSoundPlay();
     }
@@ -239,6 +242,10 @@ void ScreenFlow::sndOn() {
     if (root && root->sndVar) {
         root->sndVar = false;
         gamepfun();
+        // The dialog the return raised counts as raised by BACK, so the next
+        // BACK acts (goes to the system) instead of doing nothing; over the
+        // walkthrough it first closes the panel.
+        if (DisplayObject* dialog = exitBg(); dialog && dialog->visible() && !root->wthrw) backButOpt = 1;
     }
 }
 
