@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/text_field.h"
+
 namespace hosts {
 
 namespace {
@@ -12,24 +14,6 @@ namespace {
 bool allowedInXml(std::uint32_t cp) {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
            (cp >= 0x10000 && cp <= 0x10FFFF);
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
 }
 
 // The code point of "#123" or "#x7B", or 0 when it is not one XML allows.
@@ -73,7 +57,7 @@ bool appendDecoded(const char* raw, std::string& out) {
         if (n > 0 && ref[0] == '#') {
             std::uint32_t cp = characterReference(ref, n);
             if (cp == 0) return false;
-            appendUtf8(out, cp);
+            rt::appendUtf8(out, char32_t(cp));
             known = true;
         }
         for (const auto& e : kPredefined)

@@ -80,11 +80,7 @@ void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const r
 
 void WebPlatform::httpDone(int id, rt::HttpResult result) {
     if (holdOutcomes_) {
-        deferred_.push_back([this, id, result = std::move(result)]() mutable {
-            holdOutcomes_ = false;
-            httpDone(id, std::move(result));
-            holdOutcomes_ = true;
-        });
+        holdUntilSettled([this, id, result = std::move(result)]() mutable { httpDone(id, std::move(result)); });
         return;
     }
     auto it = http_.find(id);
@@ -123,11 +119,7 @@ void WebPlatform::decodeImage(const std::string& bytes, std::function<void(std::
 
 void WebPlatform::imageDone(int id, std::shared_ptr<const rt::Image> image) {
     if (holdOutcomes_) {
-        deferred_.push_back([this, id, image = std::move(image)]() mutable {
-            holdOutcomes_ = false;
-            imageDone(id, std::move(image));
-            holdOutcomes_ = true;
-        });
+        holdUntilSettled([this, id, image = std::move(image)]() mutable { imageDone(id, std::move(image)); });
         return;
     }
     auto it = images_.find(id);
@@ -177,11 +169,7 @@ std::unique_ptr<rt::VideoPlayer> WebPlatform::createVideoPlayer(const std::strin
 
 void WebPlatform::videoEvent(int id, rt::VideoEvent e, int data) {
     if (holdOutcomes_) {
-        deferred_.push_back([this, id, e, data] {
-            holdOutcomes_ = false;
-            videoEvent(id, e, data);
-            holdOutcomes_ = true;
-        });
+        holdUntilSettled([this, id, e, data] { videoEvent(id, e, data); });
         return;
     }
     auto it = videos_.find(id);
@@ -199,6 +187,15 @@ void WebPlatform::debugLog(const std::string& line) { room_js_log(line.data(), l
 
 std::string WebPlatform::setting(const std::string& key, const std::string& fallback) const {
     return settings_.get(key, fallback);
+}
+
+void WebPlatform::holdUntilSettled(std::function<void()> deliver) {
+    // Run later by runDeferred, with the hold off so that it goes in then.
+    deferred_.push_back([this, deliver = std::move(deliver)]() mutable {
+        holdOutcomes_ = false;
+        deliver();
+        holdOutcomes_ = true;
+    });
 }
 
 void WebPlatform::runDeferred() {

@@ -68,6 +68,7 @@ private:
     std::map<std::string, std::shared_ptr<const rt::PcmSound>> sounds_;
     std::vector<std::function<void()>> deferred_;
     bool holdOutcomes_ = false;
+    void holdUntilSettled(std::function<void()> deliver);
     int nextId_ = 1;
     bool webView_ = false;
     std::function<void(const std::string&)> trace_;
