@@ -1,12 +1,10 @@
-# Writes sw.js from its template: the files the page loads at once (FILES), the
-# ones kept only when first asked for (LATER, the site paths given in
-# -DLATER=a,b), and a version derived from every file's contents, so any
+# Writes sw.js from its template: of the site's files (-DFILES=a,b, paths in
+# the site), those the page loads at once, those kept only when first asked
+# for (-DLATER=a,b), and a version derived from every file's contents, so any
 # change makes a new cache.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" LATER "${LATER}")
-file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
-list(REMOVE_ITEM files sw.js)
-list(FILTER files EXCLUDE REGEX "^screenshots/")
+string(REPLACE "," ";" files "${FILES}")
 list(SORT files)
 set(all "")
 # The page itself is kept under the scope's address ('./'), which serves index.html.
