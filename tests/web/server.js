@@ -43,10 +43,7 @@ function start(root, port, onReady, options = {}) {
       res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', 'Access-Control-Allow-Origin': '*' });
       res.end(body);
     };
-    if (options.files && options.files[url.pathname]) {
-      return send(200, TYPES[path.extname(options.files[url.pathname])] || 'application/octet-stream',
-                  fs.readFileSync(options.files[url.pathname]));
-    }
+    if (options.files && options.files[url.pathname]) return serveFile(req, res, options.files[url.pathname]);
     switch (url.pathname) {
       case '/test/set':
         state.config = url.searchParams.get('config') || 'normal';
