@@ -416,7 +416,8 @@ async function updateSession(browser) {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
-  await page.goto(base + '?demo');
+  // The page's own address, as the installed app opens it: the worker keeps the page under it.
+  await page.goto(base);
   await firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   // The worker's install takes what the page has loaded from the HTTP cache: the server answers 304.
