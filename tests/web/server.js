@@ -1,6 +1,6 @@
 // A small static server for the browser tests and the benchmark: it serves
 // the built site, plus a few routes that stand for the outside world (a
-// probe, a feed, images within and over the caps, a body over the byte cap,
+// probe, a feed, images within and over the caps, bodies over the byte cap,
 // a server that never answers) on the same loopback port.
 'use strict';
 const http = require('http');
@@ -43,6 +43,12 @@ function start(root, port, onReady, options = {}) {
       res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store', 'Access-Control-Allow-Origin': '*' });
       res.end(body);
     };
+    // The table of hostile inputs: /test/hostile/N is case N's input, as hostile_inputs wrote it.
+    const hostile = /^\/test\/hostile\/(\d+)$/.exec(url.pathname);
+    if (hostile && options.hostileDir) {
+      const file = path.join(options.hostileDir, hostile[1] + '.input');
+      if (fs.existsSync(file)) return send(200, 'application/octet-stream', fs.readFileSync(file));
+    }
     if (options.files && options.files[url.pathname]) return serveFile(req, res, options.files[url.pathname]);
     switch (url.pathname) {
       case '/test/set':
@@ -64,13 +70,21 @@ function start(root, port, onReady, options = {}) {
       case '/test/huge.png':
         return send(200, 'image/png', oversizedPng());
       case '/test/big': {
-        res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
+        // ?mb=N sends N MiB (4 unless given; 0: without end), as fast as the
+        // client reads; ?declared=1 says the length first.
+        const mb = url.searchParams.has('mb') ? Number(url.searchParams.get('mb')) : 4;
+        const chunks = mb > 0 ? mb * 16 : Infinity;
+        const head = { 'Content-Type': 'application/octet-stream', 'Access-Control-Allow-Origin': '*' };
+        if (url.searchParams.get('declared') === '1' && mb > 0) head['Content-Length'] = String(mb << 20);
+        res.writeHead(200, head);
         const chunk = Buffer.alloc(64 * 1024, 120);
         let sent = 0;
         const more = () => {
-          while (sent < 64 && res.write(chunk)) sent++;
-          if (sent >= 64) res.end();
-          else res.once('drain', more);
+          while (sent < chunks && !res.destroyed) {
+            sent++;
+            if (!res.write(chunk)) return res.once('drain', more);
+          }
+          if (sent >= chunks) res.end();
         };
         return more();
       }

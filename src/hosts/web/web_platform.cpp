@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/common/xml_guard.h"
 #include "image_header.h"
 #include "js_imports.h"
 #include "xml_wire.h"
@@ -78,6 +79,14 @@ void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const r
 }
 
 void WebPlatform::httpDone(int id, rt::HttpResult result) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, result = std::move(result)]() mutable {
+            holdOutcomes_ = false;
+            httpDone(id, std::move(result));
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = http_.find(id);
     if (it == http_.end()) return;
     auto done = std::move(it->second);
@@ -86,6 +95,11 @@ void WebPlatform::httpDone(int id, rt::HttpResult result) {
 }
 
 std::optional<rt::XmlElement> WebPlatform::parseXml(const std::string& text) {
+    // The checks every host makes, here before the text reaches the browser's parser.
+    if (const char* why = hosts::xmlTextRefusal(text)) {
+        trace(std::string("xml refused: ") + why);
+        return std::nullopt;
+    }
     std::size_t size = 0;
     std::uint8_t* wire = room_js_parse_xml(text.data(), text.size(), &size);
     if (!wire) return std::nullopt;
@@ -108,6 +122,14 @@ void WebPlatform::decodeImage(const std::string& bytes, std::function<void(std::
 }
 
 void WebPlatform::imageDone(int id, std::shared_ptr<const rt::Image> image) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, image = std::move(image)]() mutable {
+            holdOutcomes_ = false;
+            imageDone(id, std::move(image));
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = images_.find(id);
     if (it == images_.end()) return;
     auto done = std::move(it->second);
@@ -154,6 +176,14 @@ std::unique_ptr<rt::VideoPlayer> WebPlatform::createVideoPlayer(const std::strin
 }
 
 void WebPlatform::videoEvent(int id, rt::VideoEvent e, int data) {
+    if (holdOutcomes_) {
+        deferred_.push_back([this, id, e, data] {
+            holdOutcomes_ = false;
+            videoEvent(id, e, data);
+            holdOutcomes_ = true;
+        });
+        return;
+    }
     auto it = videos_.find(id);
     if (it != videos_.end() && it->second) it->second(e, data);
 }
