@@ -475,13 +475,22 @@ async function videoSession(browser, base) {
 async function updateSession(browser) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'room-site-'));
   fs.cpSync(site, copy, { recursive: true });
-  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s), { selfCatalogue: true }));
+  const sent = [];
+  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s),
+                                                      { selfCatalogue: true, onResponse: (r) => sent.push(r) }));
   const base = `http://127.0.0.1:${server.address().port}/`;
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
-  await page.goto(base + '?demo');
+  // The page's own address, as the installed app opens it: the worker keeps the page under it.
+  await page.goto(base);
   await firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The worker's install takes what the page has loaded from the HTTP cache: the server answers 304.
+  const bodies = {};
+  for (const r of sent) if (r.status === 200) bodies[path.relative(copy, r.file)] = (bodies[path.relative(copy, r.file)] || 0) + 1;
+  const twice = Object.keys(bodies).filter((f) => bodies[f] > 1);
+  check('a first visit loads every file once, the worker\'s install included',
+        twice.length === 0 && sent.some((r) => r.status === 304) && bodies['room.wasm'] === 1, JSON.stringify(bodies));
 
   const index = path.join(copy, 'index.html'), worker = path.join(copy, 'sw.js');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head><meta name="room-build" content="two">'));

@@ -117,13 +117,17 @@ var roomBoot = (function () {
 
   // Each load, and each return to the foreground, asks whether a new version was published:
   // the browser alone checks rarely, and a phone keeps a page open for days.
+  // The worker is registered once the game has started: its install then finds
+  // every file in the HTTP cache instead of loading it a second time.
   var registration = null;
   function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    // A first visit installs the worker of this version anyway; there is nothing newer to ask for.
+    var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then(function (r) {
       registration = r;
       roomSystem.trace('service worker registered');
-      checkForUpdate();
+      if (controlled) checkForUpdate();
     }, function (e) { console.log('service worker: ' + e.message); });
   }
   function checkForUpdate() {
@@ -149,6 +153,7 @@ var roomBoot = (function () {
     document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
+    registerWorker();
   }
 
   function guarded(fn) {
@@ -172,7 +177,6 @@ var roomBoot = (function () {
       roomInput.attach(canvas, document.getElementById('text-input'));
       roomHistory.attach();
       watchLifecycle();
-      registerWorker();
       Promise.all([loadConfig(), loadFonts(), runtimeReady]).then(function (r) { start(r[0]); });
     },
   };
