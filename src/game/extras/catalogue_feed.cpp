@@ -51,23 +51,9 @@ double feedNumber(const std::string& text) {
 }
 
 std::string decimalText(double value) {
-    if (!std::isfinite(value)) return "0";
-    const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    if (magnitude >= 9.0e15) return "0";  // no whole number an address could carry
-    // Big numbers are whole at this precision anyway.
-    if (magnitude >= 1e12) return (negative ? "-" : "") + std::to_string(std::int64_t(std::floor(magnitude)));
-    // Whole part and up to six decimals, rounded, without trailing zeros.
-    std::int64_t scaled = std::llround(magnitude * 1e6);
-    std::int64_t whole = scaled / 1000000, fraction = scaled % 1000000;
-    std::string out = (negative && scaled != 0 ? "-" : "") + std::to_string(whole);
-    if (fraction != 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, 6 - digits.size(), '0');
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        out += "." + digits;
-    }
-    return out;
+    // No whole number an address could carry, and nothing but digits in it.
+    if (!std::isfinite(value) || std::fabs(value) >= 9.0e15) return "0";
+    return rt::decimalText(value, 6);
 }
 
 }  // namespace game
