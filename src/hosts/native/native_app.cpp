@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "game/entry.h"
 #include "hosts/cairo/stage_render.h"
 #include "hosts/common/settings.h"
+#include "runtime/event_log.h"
 #include "injector.h"
 #include "input_mapper.h"
 #include "native_platform.h"
@@ -25,7 +27,6 @@ constexpr int kDesignWidth = 800;
 constexpr int kDesignHeight = 480;
 // A stall longer than this (a debugger, a suspended laptop) is not played catch-up for.
 constexpr std::int64_t kMaxStepUs = 250000;
-constexpr int kFixedStepNetworkWaitMs = 50;
 
 struct SdlSession {
     bool ok = false;
@@ -119,7 +120,20 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             std::fprintf(stderr, "%s%s\n", kind, line.c_str());
         if (options.trace) std::fflush(stdout);
     };
-    if (options.trace) stage.setTraceSink([&](const std::string& line) { say("", line); });
+    std::ofstream eventsOut;
+    if (!options.eventsPath.empty()) {
+        eventsOut.open(options.eventsPath);
+        if (!eventsOut) {
+            std::fprintf(stderr, "escape_room: cannot write %s\n", options.eventsPath.c_str());
+            return 2;
+        }
+    }
+    rt::EventLog events([&](const std::string& line) { eventsOut << line << "\n"; });
+    if (options.trace || eventsOut.is_open())
+        stage.setTraceSink([&](const std::string& line) {
+            if (options.trace) say("", line);
+            if (eventsOut.is_open()) events.traced(line);
+        });
 
     SdlAudio audio;
     NativePlatformOptions platformOptions;
@@ -141,6 +155,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
                           "x" + std::to_string(dh) + " pixels, audio " + (audio.available() ? "on" : "off"));
     }
     game::start(stage, platform);
+    if (eventsOut.is_open() && stage.document()) events.start(*stage.document());
 
     bool redraw = true, quit = false;
     std::int64_t lastUs = hostClockUs();
@@ -192,11 +207,9 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
             lastUs = nowUs;
         }
-        // Fixed steps run the game's clock as fast as frames go, and a frame
-        // that draws nothing takes next to no time: a transfer in flight may
-        // hold each one back a little, so replies still come within a
-        // plausible number of frames.
-        platform.pump(options.fixedStep ? kFixedStepNetworkWaitMs : 0);
+        if (options.fixedStep) platform.settleNetwork(5000);
+        platform.pump();
+        if (eventsOut.is_open() && stage.document()) events.afterFrame(*stage.document());
         if (platform.exitRequested()) break;
         followTextFocus(stage);
 
