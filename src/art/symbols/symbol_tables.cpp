@@ -1,5 +1,7 @@
 #include "symbol_tables.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -37,34 +39,45 @@ std::shared_ptr<const rt::Gradient> gradientOf(const Tables& t, std::size_t inde
     return out;
 }
 
-}  // namespace
+// The tables as a source of the library's symbols: each is built on first
+// use; names are looked up in a sorted index of the table's names.
+class TableSource : public rt::SymbolSource {
+public:
+    explicit TableSource(const Tables& t) : t_(t), gradients_(t.gradientCount), byName_(t.symbolCount) {
+        for (std::size_t i = 0; i < t.symbolCount; ++i) byName_[i] = std::uint32_t(i);
+        std::sort(byName_.begin(), byName_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::strcmp(t.symbols[a].name, t.symbols[b].name) < 0;
+        });
+    }
 
-void load(rt::SymbolLibrary& library, const Tables& t) {
-    // Layers that share a gradient share one object.
-    std::vector<std::shared_ptr<const rt::Gradient>> gradients;
-    gradients.reserve(t.gradientCount);
-    for (std::size_t i = 0; i < t.gradientCount; ++i) gradients.push_back(gradientOf(t, i));
-    auto paint = [&](bool gradient, std::uint32_t value) {
-        return gradient ? rt::Paint::linear(gradients[value]) : rt::Paint::solid(value);
-    };
+    std::size_t size() const override { return t_.symbolCount; }
+    const char* nameAt(std::size_t i) const override { return t_.symbols[i].name; }
+    rt::SymbolKind kindAt(std::size_t i) const override { return rt::SymbolKind(t_.symbols[i].kind); }
 
-    for (std::size_t si = 0; si < t.symbolCount; ++si) {
-        const Symbol& s = t.symbols[si];
+    std::size_t indexOf(const std::string& name) const override {
+        auto it = std::lower_bound(byName_.begin(), byName_.end(), name.c_str(), [&](std::uint32_t i, const char* n) {
+            return std::strcmp(t_.symbols[i].name, n) < 0;
+        });
+        return it != byName_.end() && name == t_.symbols[*it].name ? *it : size();
+    }
+
+    rt::SymbolDef build(std::size_t si) const override {
+        const Symbol& s = t_.symbols[si];
         rt::SymbolDef def;
         def.name = s.name;
         def.kind = rt::SymbolKind(s.kind);
         def.frameCount = s.frameCount;
         for (std::uint32_t i = 0; i < s.labelCount; ++i) {
-            const Label& l = t.labels[s.firstLabel + i];
+            const Label& l = t_.labels[s.firstLabel + i];
             def.labels.emplace_back(l.name, l.frame);
         }
         if (def.kind == rt::SymbolKind::Shape) {
             auto shape = std::make_shared<rt::ShapeData>();
             shape->layers.reserve(s.count);
             for (std::uint32_t i = 0; i < s.count; ++i) {
-                const Layer& l = t.layers[s.first + i];
+                const Layer& l = t_.layers[s.first + i];
                 rt::ShapeLayer layer;
-                layer.path = pathOf(t, l);
+                layer.path = pathOf(t_, l);
                 layer.filled = l.flags & kFilled;
                 layer.stroked = l.flags & kStroked;
                 layer.fillRule = (l.flags & kEvenOdd) ? rt::FillRule::EvenOdd : rt::FillRule::NonZero;
@@ -81,14 +94,14 @@ void load(rt::SymbolLibrary& library, const Tables& t) {
         } else {
             def.placements.reserve(s.count);
             for (std::uint32_t i = 0; i < s.count; ++i) {
-                const Placement& p = t.placements[s.first + i];
+                const Placement& p = t_.placements[s.first + i];
                 rt::Placement out;
                 out.instanceName = p.instanceName;
                 out.symbol = p.symbol;
                 out.from = p.from;
                 out.to = p.to;
                 for (std::uint32_t k = 0; k < p.keyCount; ++k) {
-                    const Key& key = t.keys[p.firstKey + k];
+                    const Key& key = t_.keys[p.firstKey + k];
                     rt::Keyframe kf;
                     kf.frame = key.frame;
                     kf.x = key.x;
@@ -105,8 +118,24 @@ void load(rt::SymbolLibrary& library, const Tables& t) {
                 def.placements.push_back(std::move(out));
             }
         }
-        library.define(std::move(def));
+        return def;
     }
-}
+
+private:
+    // Layers that share a gradient share one object, made when first used.
+    rt::Paint paint(bool gradient, std::uint32_t value) const {
+        if (!gradient) return rt::Paint::solid(value);
+        if (!gradients_[value]) gradients_[value] = gradientOf(t_, value);
+        return rt::Paint::linear(gradients_[value]);
+    }
+
+    Tables t_;
+    mutable std::vector<std::shared_ptr<const rt::Gradient>> gradients_;
+    std::vector<std::uint32_t> byName_;  // symbol indices in name order
+};
+
+}  // namespace
+
+void load(rt::SymbolLibrary& library, const Tables& t) { library.addSource(std::make_shared<TableSource>(t)); }
 
 }  // namespace art::tables

@@ -1,5 +1,6 @@
 // The compact form in which the art importer writes symbols: flat constant
-// tables of numbers and names, turned into SymbolDefs once at start-up.
+// tables of numbers and names, each symbol turned into a SymbolDef when it
+// is first used.
 // Generated code fills a Tables value and calls load(); nothing here parses.
 #pragma once
 
@@ -82,7 +83,7 @@ struct Tables {
     std::size_t symbolCount;
 };
 
-// Defines every symbol of the tables in `library`.
+// Adds every symbol of the tables to `library`, to be built on first use.
 void load(rt::SymbolLibrary& library, const Tables& tables);
 
 }  // namespace art::tables

@@ -1,9 +1,18 @@
 // Starts the page: settings from config.json, the fonts, the module; then
 // the frame loop, the layout, the lifecycle and the offline worker.
 var roomBoot = (function () {
-  var canvas = null, last = null, started = false, failed = false;
+  var canvas = null, last = null, started = false, failed = false, shown = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+  // The symbol library is built in a task of its own, while the fonts may still be on their way.
+  var prepared = runtimeReady.then(function () {
+    return new Promise(function (resolve) {
+      setTimeout(function () {
+        _room_prepare();
+        resolve();
+      }, 0);
+    });
+  });
   Module.onAbort = function (what) { fail(what); };
 
   function withString(s, fn) {
@@ -87,7 +96,7 @@ var roomBoot = (function () {
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
     try {
-      _room_tick(dt);
+      drawn(_room_tick(dt));
     } catch (e) {
       fail(e);
       return;
@@ -144,15 +153,22 @@ var roomBoot = (function () {
     var t0 = performance.now();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
-    document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
+  }
+
+  // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
+  function drawn(frames) {
+    if (frames && !shown) {
+      shown = true;
+      document.body.classList.add('running');
+    }
   }
 
   function step(ms) {
     if (!started || failed) return;
     try {
-      _room_tick(ms);
+      drawn(_room_tick(ms));
     } catch (e) {
       fail(e);
     }
@@ -167,7 +183,7 @@ var roomBoot = (function () {
       roomHistory.attach();
       watchLifecycle();
       registerWorker();
-      Promise.all([loadConfig(), loadFonts(), runtimeReady]).then(function (r) { start(r[0]); });
+      Promise.all([loadConfig(), loadFonts(), prepared]).then(function (r) { start(r[0]); });
     },
   };
 })();
