@@ -7,3 +7,4 @@ if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
   (cd "$root/tests/web" && npm install --no-audit --no-fund --loglevel=error)
 fi
 node "$root/bench/web/first_load.js" "${1:-$root/build/web/site}"
+node "$root/bench/web/title_start.js" "${1:-$root/build/web/site}"
