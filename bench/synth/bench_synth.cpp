@@ -57,8 +57,8 @@ void allAtOnce(int runs) {
 // The game started on a headless stage the size of a phone in landscape and
 // drawn at its pixel ratio, as the phone build does.
 struct StartUp {
-    double firstFrameMs;   // library, game start and the first drawing
-    bool titleComplete;    // that frame holds the title's buttons
+    double firstFrameMs;    // library, game start and the first drawing
+    bool titleComplete;     // that frame holds the title's buttons
     double longestSliceMs;  // the longest display frame's sound making
     double sliceMsMedian;
     int framesToMusic;
@@ -113,12 +113,14 @@ int main() {
         return median(v);
     };
     std::printf("the symbol library, built once per process: %.1f ms\n", libraryMs);
-    std::printf("first frame (844 x 390 at ratio 3, Cairo) after that: median %.1f ms; it holds the whole title "
-                "screen: %s\n",
-                pick(&StartUp::firstFrameMs), runs.front().titleComplete ? "yes" : "NO");
-    std::printf("sounds made in slices of %zu units a display frame: longest slice %.2f ms (median of runs), "
-                "median slice %.2f ms; music made after %d frames, every sound after %d (%.1f s at 30 fps)\n",
-                game::SoundMaker::kFrameBudget, pick(&StartUp::longestSliceMs), pick(&StartUp::sliceMsMedian),
-                runs.front().framesToMusic, runs.front().framesToAll, runs.front().framesToAll / 30.0);
+    std::printf(
+        "first frame (844 x 390 at ratio 3, Cairo) after that: median %.1f ms; it holds the whole title "
+        "screen: %s\n",
+        pick(&StartUp::firstFrameMs), runs.front().titleComplete ? "yes" : "NO");
+    std::printf(
+        "sounds made in slices of %zu units a display frame: longest slice %.2f ms (median of runs), "
+        "median slice %.2f ms; music made after %d frames, every sound after %d (%.1f s at 30 fps)\n",
+        game::SoundMaker::kFrameBudget, pick(&StartUp::longestSliceMs), pick(&StartUp::sliceMsMedian),
+        runs.front().framesToMusic, runs.front().framesToAll, runs.front().framesToAll / 30.0);
     return 0;
 }

@@ -39,7 +39,8 @@ void buildSymbolsInFrames(rt::Stage& stage) {
     rt::DisplayObject& root = stage.root();
     const rt::SymbolLibrary& library = stage.library();
     root.addEventListener(rt::EventType::EnterFrame, "buildSymbols", [&root, &library](rt::Event&) {
-        if (library.buildPending(kSymbolsPerFrame) == 0) root.removeEventListener(rt::EventType::EnterFrame, "buildSymbols");
+        if (library.buildPending(kSymbolsPerFrame) == 0)
+            root.removeEventListener(rt::EventType::EnterFrame, "buildSymbols");
     });
 }
 

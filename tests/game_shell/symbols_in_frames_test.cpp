@@ -46,7 +46,7 @@ TEST(SymbolsInFrames, AFewAreBuiltEachFrameUntilNoneIsLeft) {
     EXPECT_EQ(source->built, 0u) << "nothing before the first frame";
     stage.advanceFrames(1);
     EXPECT_EQ(source->built, game::kSymbolsPerFrame);
-    EXPECT_FALSE(lib.has("shape9999"));  // unknown names build nothing
+    EXPECT_FALSE(lib.has("shape9999"));            // unknown names build nothing
     lib.find(source->nameAt(source->size() - 1));  // a screen needs one early
     stage.advanceFrames(1);
     EXPECT_EQ(source->built, 2 * game::kSymbolsPerFrame + 1);

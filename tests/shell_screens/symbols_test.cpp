@@ -186,7 +186,8 @@ void expectRowsFit(hosts::CairoCanvas& canvas) {
         // The last line's descenders stay inside the box.
         double bottom = 2 + 0.95 * row.size + 1.2 * row.size * double(lines.size() - 1) + 0.25 * row.size;
         EXPECT_LE(bottom, row.height) << lines.size() << " lines";
-        EXPECT_GE(row.size, 16) << "reading text is at least 16 units";
+        // 22 units are 16.5 CSS pixels on a screen 360 pixels high (the design's 480 stretched).
+        EXPECT_GE(row.size, 22) << "reading text is at least 22 units";
     }
 }
 

@@ -115,7 +115,7 @@ rt::synth::Recipe everyStage(bool loop) {
     r.echo = EchoSpec{0.1, 0.4, 2500, 0.5};
     r.highPassHz = 40;
     r.lowPassHz = 6000;
-    r.fadeOut = 0.3;  // longer than one fade slice
+    r.fadeOut = 0.3;              // longer than one fade slice
     if (loop) r.loopBeats = 1.8;  // an even number of samples at 22050 Hz
     return r;
 }

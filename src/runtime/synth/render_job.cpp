@@ -207,8 +207,7 @@ struct RenderJob::Impl {
                     const Span span = spanOf(r, note, layer);
                     // Every voice has its own seed, so changing one note leaves the
                     // noise of all the others as it was.
-                    const std::uint64_t stream =
-                        layer.randomStream >= 0 ? 1000 + std::uint64_t(layer.randomStream) : l;
+                    const std::uint64_t stream = layer.randomStream >= 0 ? 1000 + std::uint64_t(layer.randomStream) : l;
                     const std::uint64_t seed = mixSeed(mixSeed(r.seed, n), stream);
                     voice.emplace(layer, noteHz(note.pitch), span.gate, seed, r.sampleRate / divisor,
                                   VoiceTarget{out.data(), out.size(), span.start / std::size_t(divisor), loop,
@@ -260,8 +259,9 @@ struct RenderJob::Impl {
                 const std::size_t halfLength = (length + 1) / 2;
                 stages.push_back(zeroed(half, halfLength));
                 stages.push_back(notes(int(i), 1.0f, 2, half));
-                stages.push_back(sliced([halfLength] { return halfLength; }, kSlice / 2, 2 * kCost.upsample,
-                                        [this](std::size_t a, std::size_t z) { upsampleTwice(half, bus, loop, a, z); }));
+                stages.push_back(
+                    sliced([halfLength] { return halfLength; }, kSlice / 2, 2 * kCost.upsample,
+                           [this](std::size_t a, std::size_t z) { upsampleTwice(half, bus, loop, a, z); }));
             } else {
                 stages.push_back(notes(int(i), 1.0f, 1, bus));
             }
@@ -279,8 +279,8 @@ struct RenderJob::Impl {
         }));
 
         if (echo) {
-            stages.push_back(effect(send, loop, echoSettle(r.echo, r.sampleRate), Echo(r.echo, r.sampleRate),
-                                    kCost.echo));
+            stages.push_back(
+                effect(send, loop, echoSettle(r.echo, r.sampleRate), Echo(r.echo, r.sampleRate), kCost.echo));
             stages.push_back(addInto(mix, send, float(r.echo.level)));
             stages.push_back(once(1, [this] { send = {}; }));
         }
@@ -321,8 +321,9 @@ struct RenderJob::Impl {
         const std::size_t fadeIn = std::size_t(r.fadeIn * r.sampleRate);
         const std::size_t fadeOut = std::size_t(r.fadeOut * r.sampleRate);
         for (const auto& [n, out] : {std::pair{fadeIn, false}, std::pair{fadeOut, true}})
-            stages.push_back(sliced([this, n = n] { return std::min(n, mix.size()); }, kFadeSlice, kCost.fade,
-                                    [this, n = n, out = out](std::size_t a, std::size_t z) { fade(mix, n, out, a, z); }));
+            stages.push_back(
+                sliced([this, n = n] { return std::min(n, mix.size()); }, kFadeSlice, kCost.fade,
+                       [this, n = n, out = out](std::size_t a, std::size_t z) { fade(mix, n, out, a, z); }));
     }
 
     // The mix handed over from its loop start: as 16-bit samples, or as floats.

@@ -32,13 +32,9 @@ double Voice::Controls::pitchSemitones(double t) const {
     return s;
 }
 
-bool Voice::Controls::pitchMoves() const {
-    return !layer.pitch.empty() || layer.drift.rate > 0 || layer.vibratoHz > 0;
-}
+bool Voice::Controls::pitchMoves() const { return !layer.pitch.empty() || layer.drift.rate > 0 || layer.vibratoHz > 0; }
 
-double Voice::Controls::frequency(double t) const {
-    return pitchMoves() ? hz * detExp2(pitchSemitones(t) / 12.0) : hz;
-}
+double Voice::Controls::frequency(double t) const { return pitchMoves() ? hz * detExp2(pitchSemitones(t) / 12.0) : hz; }
 
 double Voice::Controls::level(double t) const {
     double v = (t < gate ? layer.amp.heldValueAt(t) : layer.amp.releasedValueAt(t - gate, levelAtGate)) * layer.level;
@@ -68,8 +64,7 @@ std::size_t voiceLength(const Layer& layer, double gate, int sampleRate) {
     return std::size_t(layer.amp.end(gate) * sampleRate) + 1;
 }
 
-Voice::Voice(const Layer& layer, double hz, double gate, std::uint64_t seed, int sampleRate,
-             const VoiceTarget& target)
+Voice::Voice(const Layer& layer, double hz, double gate, std::uint64_t seed, int sampleRate, const VoiceTarget& target)
     : layer_(layer),
       target_(target),
       sampleRate_(sampleRate),

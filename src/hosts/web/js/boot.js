@@ -59,7 +59,9 @@ var roomBoot = (function () {
     return Promise.race([fonts, timeout]).catch(function () {});
   }
 
-  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+  // The canvas has the device's own pixels, up to 3 to the CSS pixel: beyond that a
+  // phone's eye sees no difference and the canvas costs more to fill.
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
 
   function layout() {
     var w = Math.max(1, window.innerWidth), h = Math.max(1, window.innerHeight), dpr = pixelRatio();
