@@ -21,6 +21,8 @@ const CROSS_HOST = [
     waitMs: 1500 },
 ];
 const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
+// The table of hostile inputs as the native build's hostile_inputs wrote it (tests/hostile).
+const hostileDir = path.resolve(process.argv[5] || path.join(site, '../hostile'));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                      '--disable-component-update', '--disable-sync'];
@@ -49,6 +51,64 @@ const traceHas = (page, line, count = 1) =>
 const firstFrame = (page) =>
   page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 15000 })
       .then(() => true, () => false);
+
+// The table of hostile inputs (tests/data/hostile/cases.json), judged as the
+// native tests judge it: each case's bytes go through the game's own Platform
+// in the page (roomHost.probeInput). That runs the code the game ships: for
+// XML the module's text checks, the browser's DOMParser in js/net.js and the
+// wire back into the module; for icons the module's header check and then
+// createImageBitmap; for addresses rt::isWebUrl in openUrl, openWebView and
+// httpGet, then the page's own second look (roomHost.isWebUrl).
+async function hostileSession(browser, base) {
+  const index = path.join(hostileDir, 'index.tsv');
+  if (!fs.existsSync(index)) {
+    check('hostile inputs: the table was written', false, `no ${index} (hostile_inputs of the native build)`);
+    return;
+  }
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + '?demo');
+  check('hostile inputs: first frame drawn', await firstFrame(page));
+  // Addresses are recorded instead of opened.
+  await page.evaluate(() => { window.openedUrls = []; window.open = (u) => { openedUrls.push(u); return null; }; });
+  const rows = fs.readFileSync(index, 'utf8').split('\n').filter((l) => l).map((l) => l.split('\t'));
+  const wrong = [];
+  for (const [n, kind, name] of rows) {
+    const expect = fs.readFileSync(path.join(hostileDir, n + '.expect'), 'utf8');
+    const got = await page.evaluate(async ([url, what]) => {
+      const bytes = new Uint8Array(await (await fetch(url, { cache: 'no-store' })).arrayBuffer());
+      const opened = openedUrls.length;
+      roomHost.trace.length = 0;
+      roomHost.probeInput(what, bytes);
+      for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+        const line = roomHost.trace.find((t) => t.startsWith('service input '));
+        if (line) {
+          const outcome = line.slice('service input '.length);
+          if (what !== 'url') return outcome;
+          // Only what the table lets through reaches the browser, and no web view is left.
+          const reached = openedUrls.length - opened;
+          const view = !!document.querySelector('iframe.webview');
+          return reached === (outcome === 'open' ? 1 : 0) && !view ? outcome
+                                                                    : `${outcome}, opened ${reached}, view ${view}`;
+        }
+        await new Promise((r) => setTimeout(r, 5));
+      }
+      return 'no outcome';
+    }, [`${base}test/hostile/${n}`, kind]);
+    if (got !== expect) wrong.push(`${kind} "${name}": got ${got.slice(0, 200)}, wanted ${expect.slice(0, 200)}`);
+  }
+  check(`hostile inputs: all ${rows.length} cases of the table come out as on the native hosts`, wrong.length === 0,
+        '\n  ' + wrong.join('\n  '));
+  // The page's own check agrees with rt::isWebUrl on every address of the table.
+  const urls = rows.filter((r) => r[1] === 'url').map((r) => [r[2], fs.readFileSync(path.join(hostileDir, r[0] + '.input'), 'utf8'),
+                                                                   fs.readFileSync(path.join(hostileDir, r[0] + '.expect'), 'utf8')]);
+  const disagree = await page.evaluate((list) => list.filter(([, url, expect]) => roomHost.isWebUrl(url) !== (expect === 'open'))
+                                                     .map(([name]) => name), urls);
+  check('hostile inputs: the page refuses the addresses rt::isWebUrl refuses', disagree.length === 0, disagree.join(', '));
+  check('hostile inputs: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
 
 // A small copy of the stage's pixels: how many colours it has and a hash of them.
 const signature = (page) => page.evaluate(() => {
@@ -245,6 +305,11 @@ async function phoneSession(browser, base) {
     ['image', 'test/huge.png', {}, 'service image refused'],
     ['image', 'test/feed.xml', {}, 'service image refused'],
     ['http', 'test/big', { maxBytes: 100000 }, 'service failed too large'],
+    // 10 MiB at the feed's 1 MiB cap, with its length declared or not, and a body without end:
+    // the page stops reading at the cap.
+    ['http', 'test/big?mb=10', {}, 'service failed too large'],
+    ['http', 'test/big?mb=10&declared=1', {}, 'service failed too large'],
+    ['http', 'test/big?mb=0', {}, 'service failed too large'],
     // The reachability probe's way: the body dropped as it arrives, any size.
     ['http', 'test/big', { maxBytes: -1 }, 'service http 200 bytes 0'],
     ['http', 'test/slow', { timeoutMs: 300 }, 'service failed timeout'],
@@ -488,13 +553,22 @@ async function videoSession(browser, base) {
 async function updateSession(browser) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'room-site-'));
   fs.cpSync(site, copy, { recursive: true });
-  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s), { selfCatalogue: true }));
+  const sent = [];
+  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s),
+                                                      { selfCatalogue: true, onResponse: (r) => sent.push(r) }));
   const base = `http://127.0.0.1:${server.address().port}/`;
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
-  await page.goto(base + '?demo');
+  // The page's own address, as the installed app opens it: the worker keeps the page under it.
+  await page.goto(base);
   await firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The worker's install takes what the page has loaded from the HTTP cache: the server answers 304.
+  const bodies = {};
+  for (const r of sent) if (r.status === 200) bodies[path.relative(copy, r.file)] = (bodies[path.relative(copy, r.file)] || 0) + 1;
+  const twice = Object.keys(bodies).filter((f) => bodies[f] > 1);
+  check('a first visit loads every file once, the worker\'s install included',
+        twice.length === 0 && sent.some((r) => r.status === 304) && bodies['room.wasm'] === 1, JSON.stringify(bodies));
 
   const index = path.join(copy, 'index.html'), worker = path.join(copy, 'sw.js');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head><meta name="room-build" content="two">'));
@@ -566,6 +640,7 @@ start(site, 0, async (server, port) => {
     await gameSession(browser, base);
     await crispSession(browser, base);
     await phoneSession(browser, base);
+    await hostileSession(browser, base);
     await videoSession(browser, base);
     await faultSession(browser, base);
     await updateSession(browser);
@@ -580,5 +655,5 @@ start(site, 0, async (server, port) => {
   }
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
-}, { selfCatalogue: true, files: Object.fromEntries(CROSS_HOST.map((c) => ['/test/reference/' + c.png,
+}, { selfCatalogue: true, hostileDir, files: Object.fromEntries(CROSS_HOST.map((c) => ['/test/reference/' + c.png,
                                                                      path.join(referenceDir, c.png)])) });

@@ -100,6 +100,9 @@ void GameScreen::pauseit() {
         f->pauseSoundStop();
         if (gtime) gtime->stop();
         if (pm) pm->setVisible(true);
+        // The pause screen covers the whole game but its way out.
+        if (DisplayObject* pb = childByName("pausebut"); pb && pm && childIndex(pb) < childIndex(pm))
+            setChildIndex(pb, childIndex(pm));
         f->gameDisable = true;
         f->Pause = true;
     } else {
@@ -115,6 +118,12 @@ void GameScreen::pauseit() {
                 pb->setVisible(false);
             }
     }
+}
+
+bool GameScreen::pausedByButton() const {
+    ScreenFlow* f = flow();
+    DisplayObject* pm = childByName("pausemc");
+    return f && f->Pause && pm && pm->visible();
 }
 
 void GameScreen::playSound(const std::string& name) {

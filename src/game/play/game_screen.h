@@ -48,7 +48,7 @@ public:
 
     // --- drag and use
     rt::DisplayObject* curinvMc = nullptr;
-    rt::Point h;
+    rt::Point h;  // the dragged icon's home slot: where it snaps back to
     std::shared_ptr<rt::Timer> delayTime;
 
     void setup() override;
@@ -97,6 +97,8 @@ public:
     // Timer, pause, help, win
     void gtimefun();
     void pauseit();
+    // Paused by the pause button: its pause screen shows.
+    bool pausedByButton() const;
     void playSound(const std::string& name);
     void helpFunc();
     void helpClsFunc();

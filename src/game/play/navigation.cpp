@@ -115,8 +115,14 @@ void GameScreen::lensListRemove() {
 void GameScreen::SwipeAndTap() {
     fingerX = fingerY = touchMoveID = 0;
     rt::DisplayObject& screen = theStage().root();
-    screen.addEventListener(rt::EventType::TouchBegin, "onTouchBegin", [this](rt::Event& e) { onTouchBegin(e); });
-    screen.addEventListener(rt::EventType::TouchEnd, "onTouchEnd", [this](rt::Event& e) { onTouchEnd(e); });
+    // The listeners sit on the stage, which outlives this screen.
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    screen.addEventListener(rt::EventType::TouchBegin, "onTouchBegin", [this, alive](rt::Event& e) {
+        if (!alive.expired()) onTouchBegin(e);
+    });
+    screen.addEventListener(rt::EventType::TouchEnd, "onTouchEnd", [this, alive](rt::Event& e) {
+        if (!alive.expired()) onTouchEnd(e);
+    });
 }
 
 void GameScreen::remov() {

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "game/entry.h"
 #include "hosts/cairo/stage_render.h"
 #include "hosts/common/settings.h"
+#include "runtime/event_log.h"
 #include "injector.h"
 #include "input_mapper.h"
 #include "native_platform.h"
@@ -118,7 +120,20 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             std::fprintf(stderr, "%s%s\n", kind, line.c_str());
         if (options.trace) std::fflush(stdout);
     };
-    if (options.trace) stage.setTraceSink([&](const std::string& line) { say("", line); });
+    std::ofstream eventsOut;
+    if (!options.eventsPath.empty()) {
+        eventsOut.open(options.eventsPath);
+        if (!eventsOut) {
+            std::fprintf(stderr, "escape_room: cannot write %s\n", options.eventsPath.c_str());
+            return 2;
+        }
+    }
+    rt::EventLog events([&](const std::string& line) { eventsOut << line << "\n"; });
+    if (options.trace || eventsOut.is_open())
+        stage.setTraceSink([&](const std::string& line) {
+            if (options.trace) say("", line);
+            if (eventsOut.is_open()) events.traced(line);
+        });
 
     SdlAudio audio;
     NativePlatformOptions platformOptions;
@@ -140,6 +155,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
                           "x" + std::to_string(dh) + " pixels, audio " + (audio.available() ? "on" : "off"));
     }
     game::start(stage, platform);
+    if (eventsOut.is_open() && stage.document()) events.start(*stage.document());
 
     std::uint64_t drawnVersion = 0;
     bool redraw = true, quit = false;
@@ -192,7 +208,9 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
             lastUs = nowUs;
         }
+        if (options.fixedStep) platform.settleNetwork(5000);
         platform.pump();
+        if (eventsOut.is_open() && stage.document()) events.afterFrame(*stage.document());
         if (platform.exitRequested()) break;
         followTextFocus(stage);
 

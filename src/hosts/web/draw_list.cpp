@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "runtime/number_text.h"
 
 namespace web {
 
@@ -29,9 +30,8 @@ std::uint32_t floatBits(double v) {
 DrawList::DrawList(Measurer measure) : measure_(std::move(measure)) {}
 
 std::string DrawList::cssFont(const rt::TextStyle& style) {
-    char size[32];
-    std::snprintf(size, sizeof size, "%gpx", style.size);
-    return std::string(style.bold ? "bold " : "") + size + " \"" + style.font + "\", sans-serif";
+    return std::string(style.bold ? "bold " : "") + rt::decimalText(style.size, 3) + "px \"" + style.font +
+           "\", sans-serif";
 }
 
 void DrawList::beginFrame() {

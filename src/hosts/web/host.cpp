@@ -33,7 +33,10 @@ Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, d
           return room_js_measure_text(font.data(), font.size(), text.data(), text.size());
       }),
       stage(game::library(), platform.settings().number("frameRate", 30), seed, kDesignWidth, kDesignHeight) {
-    stage.setTraceSink(trace);
+    stage.setTraceSink([this](const std::string& line) {
+        trace(line);
+        if (events) events->traced(line);
+    });
     platform.setTrace(trace);
     resize(cssWidth, cssHeight, canvasRatio, screenRatio);
 }
@@ -43,6 +46,14 @@ void Host::resize(int cssWidth, int cssHeight, double canvasRatio, double screen
     stage.setScreenPixelRatio(screenRatio);
     canvas.setSize(int(std::lround(cssWidth * pixelRatio)), int(std::lround(cssHeight * pixelRatio)));
     stage.resize(cssWidth, cssHeight);
+}
+
+void Host::startEvents() {
+    events = std::make_unique<rt::EventLog>([](const std::string& line) {
+        std::string l = "event " + line;
+        room_js_log(l.data(), l.size());
+    });
+    if (stage.document()) events->start(*stage.document());
 }
 
 void Host::draw() {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "draw_list.h"
+#include "runtime/event_log.h"
 #include "runtime/stage.h"
 #include "web_platform.h"
 
@@ -24,6 +26,10 @@ struct Host {
     rt::Stage stage;
     double pixelRatio = 1;
     std::uint64_t drawnVersion = 0;
+    // The game's own events, written to the page as "event ..." lines once asked for.
+    std::unique_ptr<rt::EventLog> events;
+    bool eventsWaitForSettle = false;
+    void startEvents();
 };
 
 // The host once room_start has run, else null.

@@ -55,11 +55,42 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
 // Returns 1 when a frame was drawn.
 EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
     if (!host()) return 0;
-    host()->platform.runDeferred();
+    // A replay hands outcomes over in room_settled only, after the frame that asked.
+    if (!host()->eventsWaitForSettle) host()->platform.runDeferred();
     host()->stage.advanceTime(elapsedMs);
+    if (host()->events && !host()->eventsWaitForSettle && host()->stage.document())
+        host()->events->afterFrame(*host()->stage.document());
     if (host()->stage.renderVersion() == host()->drawnVersion) return 0;
     host()->draw();
     return 1;
+}
+
+// From now on the page gets the game's own events (?events). With
+// `afterSettle` they are looked at only by room_settled, which a replay calls
+// once the answers to a frame's requests are in: a frame, its answers, then
+// the look, as the runner and the native window do it.
+EMSCRIPTEN_KEEPALIVE void room_events(int on, int afterSettle) {
+    if (!host() || !on || host()->events) return;
+    host()->eventsWaitForSettle = afterSettle != 0;
+    host()->platform.holdOutcomes(afterSettle != 0);
+    host()->startEvents();
+}
+
+// A replay's step: on to the stage's next display frame exactly (as the native
+// window's fixed step does), drawn when something changed.
+EMSCRIPTEN_KEEPALIVE void room_step_frame() {
+    if (!host()) return;
+    rt::Stage& stage = host()->stage;
+    stage.advanceUs(stage.nextFrameUs() - stage.nowUs());
+    if (host()->events && !host()->eventsWaitForSettle && stage.document()) host()->events->afterFrame(*stage.document());
+    if (stage.renderVersion() != host()->drawnVersion) host()->draw();
+}
+
+// A replay's frame is settled: hand over what has arrived, then note the events.
+EMSCRIPTEN_KEEPALIVE void room_settled() {
+    if (!host()) return;
+    host()->platform.runDeferred();
+    if (host()->events && host()->stage.document()) host()->events->afterFrame(*host()->stage.document());
 }
 
 // canvasRatio: canvas pixels per CSS pixel (capped); screenRatio: the device's pixel ratio.

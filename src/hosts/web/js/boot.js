@@ -98,7 +98,8 @@ var roomBoot = (function () {
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
     try {
-      drawn(_room_tick(dt));
+      _room_tick(dt);
+      showOnceDrawn();
     } catch (e) {
       fail(e);
       return;
@@ -128,13 +129,17 @@ var roomBoot = (function () {
 
   // Each load, and each return to the foreground, asks whether a new version was published:
   // the browser alone checks rarely, and a phone keeps a page open for days.
+  // The worker is registered once the game has started: its install then finds
+  // every file in the HTTP cache instead of loading it a second time.
   var registration = null;
   function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    // A first visit installs the worker of this version anyway; there is nothing newer to ask for.
+    var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then(function (r) {
       registration = r;
       roomSystem.trace('service worker registered');
-      checkForUpdate();
+      if (controlled) checkForUpdate();
     }, function (e) { console.log('service worker: ' + e.message); });
   }
   function checkForUpdate() {
@@ -154,37 +159,43 @@ var roomBoot = (function () {
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
+    // ?events: the game's own events, as the runner and the native window write them.
+    if (/[?&]events\b/.test(location.search)) _room_events(1, manual ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
     roomSystem.trace('started');
     requestAnimationFrame(tick);
+    registerWorker();
   }
 
   // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
-  function drawn(frames) {
-    if (frames && !shown) {
-      shown = true;
-      document.body.classList.add('running');
-    }
+  function showOnceDrawn() {
+    if (shown || !roomDraw.stats.frames) return;
+    shown = true;
+    document.body.classList.add('running');
   }
 
-  function step(ms) {
+  function guarded(fn) {
     if (!started || failed) return;
     try {
-      drawn(_room_tick(ms));
+      fn();
+      showOnceDrawn();
     } catch (e) {
       fail(e);
     }
   }
+  function step(ms) { guarded(function () { _room_tick(ms); }); }
+  function stepFrame() { guarded(function () { _room_step_frame(); }); }
 
   return {
     step: step,
+    stepFrame: stepFrame,
+    settled: function () { guarded(function () { _room_settled(); }); },
     run: function () {
       canvas = document.getElementById('stage');
       roomDraw.attach(canvas);
       roomInput.attach(canvas, document.getElementById('text-input'));
       roomHistory.attach();
       watchLifecycle();
-      registerWorker();
       Promise.all([loadConfig(), loadFonts(), prepared]).then(function (r) { start(r[0]); });
     },
   };
@@ -195,7 +206,15 @@ window.roomHost = {
   trace: roomSystem.traceLines,
   // With ?manual, moves the game's clock by ms (its frames, timers and drawing).
   step: function (ms) { roomBoot.step(ms); },
+  // With ?manual, on to the game's next display frame exactly.
+  stepFrame: function () { roomBoot.stepFrame(); },
   stats: roomDraw.stats,
+  // With ?events, the game's own events so far (tests/web/play_points.js).
+  events: roomSystem.eventLines,
+  // Network answers and video loads still on their way (a replay waits for them).
+  pending: function () { return roomNet.pending() + roomVideo.pending(); },
+  // With ?manual: the answers to this frame's requests are in (see pending); hands them over.
+  settled: function () { roomBoot.settled(); },
   input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image', 'webview' or 'openUrl' with a URL;
@@ -223,6 +242,19 @@ window.roomHost = {
     HEAPU8.set(b, p);
     _room_probe_service(kinds[what], p, b.length, timeoutMs || 5000, maxBytes || 1048576);
     _free(p);
+  },
+  // The page's own check of an address, made again before anything is opened.
+  isWebUrl: roomIsWebUrl,
+  // Hands bytes (a Uint8Array) to the game's parser ('xml'), icon decoder ('image') or URL
+  // opener ('url'); the outcome arrives as the trace line "service input ...".
+  probeInput: function (what, bytes) {
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    try {
+      _room_probe_input({ xml: 0, image: 1, url: 2 }[what], p, bytes.length);
+    } finally {
+      _free(p);
+    }
   },
 };
 

@@ -1,0 +1,150 @@
+// bench_random_play [--seeds A-B | --seeds A,B,C] [--events N] [--verbose] [--strict] [--log] [--shrink]
+//
+// Plays each seed with the random player and prints, per seed, the events
+// played, their pace in real time and what they saw, and the invariant
+// broken if any; then the totals. --verbose prints each failure's report.
+// Help panels left open without their overlay are a known fault, counted
+// apart ("known"), unless --strict. --log prints every event as it is played;
+// --shrink prints each failure cut down to a short runner script.
+//
+// bench_random_play --replay FILE [--seeds S] [--probe] plays a runner script
+// on the seed's stage (the probe answered with --probe) and prints, line by
+// line, where the game stands and which invariant broke.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "invariants.h"
+#include "random_player.h"
+
+namespace {
+
+bool parseSeeds(const std::string& text, std::vector<std::uint64_t>& out) {
+    size_t dash = text.find('-');
+    char* end = nullptr;
+    if (dash != std::string::npos) {
+        std::uint64_t a = std::strtoull(text.substr(0, dash).c_str(), &end, 10);
+        std::uint64_t b = std::strtoull(text.substr(dash + 1).c_str(), &end, 10);
+        if (b < a) return false;
+        for (std::uint64_t s = a; s <= b; ++s) out.push_back(s);
+        return true;
+    }
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t comma = text.find(',', from);
+        std::string one = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (one.empty()) return false;
+        out.push_back(std::strtoull(one.c_str(), &end, 10));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return !out.empty();
+}
+
+// Plays a script line by line, printing where the game stands after each
+// line and what broke.
+int replay(const std::string& file, randomplay::SessionConfig config) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<runner::Command> commands;
+    runner::ParseError error;
+    if (!in || !runner::parseScript(text.str(), commands, error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), error.line, error.message.c_str());
+        return 1;
+    }
+    randomplay::PlaySession session(config);
+    randomplay::InvariantChecker checker;
+    std::vector<std::string> broke;
+    session.setStepHook([&] {
+        for (std::string& b : checker.afterStep(session).breaks) broke.push_back(std::move(b));
+    });
+    for (const runner::Command& c : commands) {
+        std::string why;
+        bool ok = session.play(std::vector<runner::Command>{c}, why);
+        std::printf("%4d  %s\n", c.line, randomplay::standingOf(session).c_str());
+        if (!ok) std::printf("      refused: %s\n", why.c_str());
+        for (const std::string& b : broke) std::printf("      broke: %s\n", b.c_str());
+        broke.clear();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::uint64_t> seeds;
+    int events = 2000;
+    bool verbose = false, strict = false, log = false, shrinkIt = false, probe = false;
+    std::string replayFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--seeds" && i + 1 < argc) {
+            if (!parseSeeds(argv[++i], seeds)) {
+                std::fprintf(stderr, "bad --seeds\n");
+                return 2;
+            }
+        } else if (a == "--events" && i + 1 < argc) {
+            events = std::atoi(argv[++i]);
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else if (a == "--replay" && i + 1 < argc) {
+            replayFile = argv[++i];
+        } else if (a == "--probe") {
+            probe = true;
+        } else if (a == "--shrink") {
+            shrinkIt = true;
+        } else if (a == "--log") {
+            log = true;
+        } else if (a == "--strict") {
+            strict = true;
+        } else {
+            std::fprintf(
+                stderr,
+                "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
+                "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
+            return 2;
+        }
+    }
+    if (!replayFile.empty())
+        return replay(replayFile, {.seed = seeds.empty() ? 1 : seeds.front(), .probeAnswers = probe});
+    if (seeds.empty())
+        for (std::uint64_t s = 1; s <= 20; ++s) seeds.push_back(s);
+
+    long totalEvents = 0, broken = 0;
+    double totalSeconds = 0;
+    std::printf("%6s %7s %9s %8s %6s %6s %6s %6s %6s %5s %6s  %s\n", "seed", "events", "events/s", "virt s", "play%",
+                "help%", "dialog", "drags", "arrows", "held", "known", "invariant broken");
+    for (std::uint64_t seed : seeds) {
+        randomplay::PlayerOptions o;
+        o.seed = seed;
+        o.events = events;
+        o.panelsLeftOpenKnown = !strict;
+        if (log) o.log = [](int i, const std::string& e) { std::printf("  #%d %s\n", i, e.c_str()); };
+        auto t0 = std::chrono::steady_clock::now();
+        randomplay::PlayResult r = randomplay::playRandomly(o);
+        double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const randomplay::PlayStats& st = r.stats;
+        totalEvents += st.events;
+        totalSeconds += secs;
+        std::string what = "-";
+        if (r.failure) {
+            ++broken;
+            what = "event " + std::to_string(r.failure->event) + ": " +
+                   r.failure->breaks.substr(0, r.failure->breaks.find('\n'));
+        }
+        double n = st.events > 0 ? st.events : 1;
+        std::printf("%6llu %7d %9.0f %8.0f %5.0f%% %5.0f%% %6d %6d %6d %5d %6d  %s\n", (unsigned long long)seed,
+                    st.events, st.events / secs, st.virtualSeconds, 100 * st.onPlayScreen / n, 100 * st.overHelp / n,
+                    st.underDialog, st.drags, st.arrowHolds, st.maxHeld, st.withKnownFault, what.c_str());
+        if (verbose && r.failure) std::printf("%s\n", r.failure->report.c_str());
+        if (shrinkIt && r.failure) std::printf("%s\n", randomplay::shrink(r).c_str());
+    }
+    std::printf("total: %ld events in %.2f s (%.0f events/s), %ld of %zu seeds broke an invariant\n", totalEvents,
+                totalSeconds, totalEvents / (totalSeconds > 0 ? totalSeconds : 1), broken, seeds.size());
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "invariants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "game/play/drop_rules.h"
+#include "game/play/game_screen.h"
+#include "game/play/view_table.h"
+#include "game/shell/screen_flow.h"
+#include "game/state/my_var.h"
+
+namespace randomplay {
+
+namespace {
+
+constexpr double kSlot = 100;
+constexpr double kTolerance = 0.01;
+
+bool chainVisible(const rt::DisplayObject* o) {
+    for (; o; o = o->parent())
+        if (!o->visible()) return false;
+    return true;
+}
+
+// A child of GameScreen that shows: visible, on the stage, its middle on the screen.
+bool screenPartShows(const PlaySession& s, const char* name) {
+    game::GameScreen* gs = s.games();
+    rt::DisplayObject* o = gs ? gs->childByName(name) : nullptr;
+    if (!o || !o->onStage() || !chainVisible(o)) return false;
+    rt::Rect b = o->bounds(nullptr);
+    double mx = b.x + b.width / 2, my = b.y + b.height / 2;
+    return mx >= 0 && my >= 0 && mx < s.stage().width() && my < s.stage().height();
+}
+
+bool brushAreaPlays(const game::GameScreen& gs) {
+    rt::Clip* board = gs.target();
+    for (int k = 1; board && k <= 9; ++k) {
+        rt::DisplayObject* area = board->findPath(game::areaPath(k));
+        if (area && area->kind() == rt::ObjectKind::Clip && static_cast<rt::Clip*>(area)->isPlaying()) return true;
+    }
+    return false;
+}
+
+bool dialogShows(const PlaySession& s) {
+    game::ScreenFlow* f = s.flow();
+    rt::DisplayObject* d = f ? f->exitBg() : nullptr;
+    return d && d->onStage() && chainVisible(d);
+}
+
+std::string names(const std::vector<const PausingSurface*>& v) {
+    std::string out;
+    for (const PausingSurface* p : v) out += (out.empty() ? "" : ", ") + std::string(p->name);
+    return out;
+}
+
+std::string number(double v) {
+    std::ostringstream ss;
+    ss << v;
+    return ss.str();
+}
+
+}  // namespace
+
+const std::vector<PausingSurface>& pausingSurfaces() {
+    static const std::vector<PausingSurface> rows = {
+        {.name = "the pause/exit dialog",
+         .group = SurfaceGroup::Dialog,
+         .shows = dialogShows,
+         .silencesMusic = true,
+         .overTheOverlay = false},
+        {.name = "the help overlay",
+         .group = SurfaceGroup::Help,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "HelpMc"); },
+         .silencesMusic = false,
+         .overTheOverlay = false},
+        {.name = "the instructions panel",
+         .group = SurfaceGroup::Help,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "instMc"); },
+         .silencesMusic = false,
+         .overTheOverlay = true},
+        {.name = "the category menu",
+         .group = SurfaceGroup::Help,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "catMc"); },
+         .silencesMusic = false,
+         .overTheOverlay = true},
+        {.name = "the catalogue",
+         .group = SurfaceGroup::Help,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "moreMc"); },
+         .silencesMusic = false,
+         .overTheOverlay = true},
+        {.name = "the walkthrough panel",
+         .group = SurfaceGroup::Help,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "wthrough1"); },
+         .silencesMusic = true,
+         .overTheOverlay = false},
+        {.name = "the pause screen",
+         .group = SurfaceGroup::PauseScreen,
+         .shows = [](const PlaySession& s) { return screenPartShows(s, "pausemc"); },
+         .silencesMusic = true,
+         .overTheOverlay = false},
+    };
+    return rows;
+}
+
+std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session) {
+    std::vector<const PausingSurface*> out;
+    for (const PausingSurface& p : pausingSurfaces())
+        if (p.shows(session)) out.push_back(&p);
+    return out;
+}
+
+std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+    std::vector<const PausingSurface*> out;
+    bool overlay = screenPartShows(session, "HelpMc");
+    for (const PausingSurface* p : surfacesShowing(session))
+        if (p->overTheOverlay && !overlay) out.push_back(p);
+    return out;
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
+    std::vector<const PausingSurface*> out = surfacesShowing(session);
+    if (!panelsLeftOpenKnown) return out;
+    std::vector<const PausingSurface*> left = panelsLeftOpen(session);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const PausingSurface* p) {
+                                 return std::find(left.begin(), left.end(), p) != left.end();
+                             }),
+              out.end());
+    return out;
+}
+
+bool groupShowing(const PlaySession& session, SurfaceGroup group) {
+    for (const PausingSurface* p : surfacesShowing(session))
+        if (p->group == group) return true;
+    return false;
+}
+
+std::vector<std::string> barFaults(const PlaySession& session) {
+    std::vector<std::string> faults;
+    game::GameScreen* gs = session.games();
+    if (!gs || gs->invArray.size() < 2 || gs->andInvArray.empty()) return faults;
+    std::vector<rt::DisplayObject*> held(gs->andInvArray.begin() + 1, gs->andInvArray.end());
+    auto isHeld = [&](const rt::DisplayObject* ic) { return std::find(held.begin(), held.end(), ic) != held.end(); };
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (!held[i]) {
+            faults.push_back("an empty entry in the held list");
+            return faults;
+        }
+        if (std::find(held.begin() + long(i) + 1, held.end(), held[i]) != held.end())
+            faults.push_back(held[i]->name() + " is held twice");
+    }
+    // Held icons a view hides for a while: the one whose close-up view shows,
+    // and the Brush while an area it touched plays (it shows again as the
+    // area comes to rest, a frame after the input lock is free).
+    const game::InspectRow* closeUp = game::inspectByView(gs->currentView());
+    auto hiddenForAWhile = [&](const rt::DisplayObject* ic) {
+        return (closeUp && ic->name() == closeUp->item) || (ic->name() == "Brush" && brushAreaPlays(*gs));
+    };
+    for (size_t slot = 1; slot < gs->invArray.size(); ++slot) {
+        rt::DisplayObject* ic = gs->invArray[slot];
+        if (!ic) continue;
+        if (ic->visible() && !isHeld(ic)) faults.push_back(ic->name() + " shows in the bar but is not held");
+        if (!ic->visible() && isHeld(ic) && !hiddenForAWhile(ic))
+            faults.push_back(ic->name() + " is held but does not show");
+    }
+    // One slot each, in the held order: every icon but the dragged one stands
+    // a whole number of slots from the first, as many as their places apart.
+    rt::DisplayObject* dragged = game::MyVar.IsClick ? gs->curinvMc : nullptr;
+    const rt::DisplayObject* first = nullptr;
+    size_t firstIndex = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        rt::DisplayObject* ic = held[i];
+        if (ic == dragged) continue;
+        if (std::fabs(ic->y() - gs->values) > kTolerance)
+            faults.push_back(ic->name() + " stands off the bar's row (y " + number(ic->y()) + ")");
+        if (!first) {
+            first = ic;
+            firstIndex = i;
+            continue;
+        }
+        double want = first->x() + kSlot * double(i - firstIndex);
+        if (std::fabs(ic->x() - want) > kTolerance)
+            faults.push_back(ic->name() + " stands at x " + number(ic->x()) + ", not in its slot at " + number(want) +
+                             " (held " + std::to_string(i + 1) + " of " + std::to_string(held.size()) + ")");
+    }
+    return faults;
+}
+
+Findings InvariantChecker::afterStep(const PlaySession& session) {
+    Findings found;
+    for (const PausingSurface* p : panelsLeftOpen(session))
+        (panelsLeftOpenKnown_ ? found.known : found.breaks)
+            .push_back(std::string(p->name) + " shows without the help overlay, over the game");
+    std::vector<const PausingSurface*> pausing = surfacesPausing(session, panelsLeftOpenKnown_);
+    // Shown both before and after the step: nothing in between may have run the game.
+    std::vector<const PausingSurface*> throughout;
+    if (sampled_)
+        for (const PausingSurface* p : pausing)
+            if (std::find(showing_.begin(), showing_.end(), p) != showing_.end()) throughout.push_back(p);
+    if (!throughout.empty() && game::MyVar.gcount > gcount_)
+        found.breaks.push_back("the play timer counted (" + std::to_string(gcount_) + " to " +
+                               std::to_string(game::MyVar.gcount) + ") under " + names(throughout));
+    if (session.musicPlaying())
+        for (const PausingSurface* p : pausing)
+            if (p->silencesMusic) found.breaks.push_back(std::string("the music plays under ") + p->name);
+    for (std::string& f : barFaults(session)) found.breaks.push_back("bar: " + f);
+    sampled_ = true;
+    gcount_ = game::MyVar.gcount;
+    showing_ = std::move(pausing);
+    return found;
+}
+
+}  // namespace randomplay

@@ -1,0 +1,301 @@
+#include "random_player.h"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "events.h"
+#include "game/play/game_screen.h"
+#include "game/shell/app_root.h"
+#include "game/shell/screen_flow.h"
+#include "game/state/my_var.h"
+#include "invariants.h"
+#include "runtime/random.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#endif
+
+namespace randomplay {
+
+namespace {
+
+// Under the sanitizers a report ends the process: it names the seed and
+// the event it came in first, so that the run can be played again.
+#if defined(__SANITIZE_ADDRESS__)
+char gWhere[512];
+void tellWhere() {
+    if (!gWhere[0]) return;
+    ssize_t written = write(2, gWhere, std::strlen(gWhere));
+    (void)written;
+}
+void noteWhere(std::uint64_t seed, int event, const std::string& name) {
+    static bool told = (__sanitizer_set_death_callback(tellWhere), true);
+    (void)told;
+    std::snprintf(gWhere, sizeof gWhere, "\nThe random player's latest event: seed %llu, event %d: %s\n",
+                  (unsigned long long)seed, event, name.c_str());
+}
+#else
+void noteWhere(std::uint64_t, int, const std::string&) {}
+#endif
+
+constexpr size_t kRecentEvents = 12;
+constexpr size_t kMostBreaks = 20;
+// How many items the level's own script collects before the random play, by the seed.
+constexpr int kPreludes[] = {0, 0, 3, 5, 7};
+// Events in a row with something standing over the game, after which it
+// has no way back to the game: the player taps what a finger reaches, so a
+// way out would have been taken long before.
+constexpr int kStuckEvents = 300;
+
+std::string joined(const std::vector<std::string>& lines, const std::string& indent) {
+    std::string out;
+    for (const std::string& l : lines) out += indent + l + "\n";
+    return out;
+}
+
+// One session at a time with its checker, a new one when the app exits; it
+// keeps what each step played and every break.
+class Run {
+public:
+    Run(SessionConfig config, bool panelsLeftOpenKnown) : config_(config), panelsLeftOpenKnown_(panelsLeftOpenKnown) {
+        restart();
+    }
+
+    void restart() {
+        session_ = std::make_unique<PlaySession>(config_);
+        checker_ = InvariantChecker(panelsLeftOpenKnown_);
+        steps_.clear();
+        session_->setStepHook([this] {
+            if (breaks_.size() >= kMostBreaks) return;
+            Findings f = checker_.afterStep(*session_);
+            for (std::string& b : f.breaks)
+                if (std::find(breaks_.begin(), breaks_.end(), b) == breaks_.end()) breaks_.push_back(std::move(b));
+            if (!f.known.empty()) known_ = f.known.front();
+        });
+    }
+    PlaySession& session() { return *session_; }
+
+    // Plays one step; a line that cannot be carried out is a break too.
+    template <typename Input>
+    bool play(const Input& input) {
+        size_t from = session_->played().size();
+        std::string error;
+        if (!session_->play(input, error)) breaks_.push_back("the game failed or the input was refused: " + error);
+        const auto& played = session_->played();
+        steps_.push_back(joined(std::vector<std::string>(played.begin() + long(from), played.end()), ""));
+        return breaks_.empty();
+    }
+    void fail(std::string why) { breaks_.push_back(std::move(why)); }
+    const std::vector<std::string>& breaks() const { return breaks_; }
+    const std::vector<std::string>& steps() const { return steps_; }
+    // The latest known fault seen since the last call, if any.
+    std::string takeKnown() { return std::exchange(known_, std::string()); }
+
+private:
+    SessionConfig config_;
+    bool panelsLeftOpenKnown_;
+    std::unique_ptr<PlaySession> session_;
+    InvariantChecker checker_;
+    std::vector<std::string> breaks_, steps_;
+    std::string known_;
+};
+
+std::string describe(const SessionConfig& c, int preludeHeld) {
+    return "seed " + std::to_string(c.seed) + " (probe " + (c.probeAnswers ? "answered" : "offline") +
+           (preludeHeld > 0 ? ", the level's script until " + std::to_string(preludeHeld) + " items are held"
+                            : ", from the title screen") +
+           ")";
+}
+
+std::string finalState(const PlaySession& s) {
+    return standingOf(s) + " at " + std::to_string(s.stage().nowUs()) + " us, gcount " +
+           std::to_string(game::MyVar.gcount);
+}
+
+}  // namespace
+
+const std::vector<runner::Command>& levelCommands() {
+    static const std::vector<runner::Command> commands = [] {
+        std::ifstream in(ROOM_LEVEL_SCRIPT);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<runner::Command> all, kept;
+        runner::ParseError error;
+        if (!runner::parseScript(text.str(), all, error)) return kept;
+        for (const runner::Command& c : all)
+            if (c.kind != runner::CommandKind::Snapshot) kept.push_back(c);
+        return kept;
+    }();
+    return commands;
+}
+
+std::string standingOf(const PlaySession& s) {
+    std::string out = s.screen();
+    if (game::GameScreen* gs = s.games()) out += " " + gs->currentView() + " held " + std::to_string(gs->held());
+    if (game::ScreenFlow* f = s.flow()) {
+        if (f->Pause) out += " Pause";
+        if (f->gameDisable) out += " gameDisable";
+    }
+    if (game::AppRoot* r = s.root(); r && r->wthrw) out += " wthrw";
+    for (const PausingSurface* p : surfacesShowing(s)) out += std::string(" | ") + p->name;
+    return out;
+}
+
+std::string breakKind(const std::string& line) {
+    static const char* const kinds[] = {"the play timer counted", "the music plays under",
+                                        "bar:", "no way back to the game", "the game failed"};
+    for (const char* k : kinds)
+        if (line.rfind(k, 0) == 0) return k;
+    return line;
+}
+
+std::string PlayResult::script() const {
+    std::ostringstream out;
+    out << "# The random player's " << describe(session, preludeHeld);
+    if (failure) {
+        out << ", up to event " << failure->event << ":\n";
+        std::istringstream lines(failure->breaks);
+        for (std::string l; std::getline(lines, l);) out << "#   " << l << "\n";
+    } else {
+        out << ".\n";
+    }
+    out << "# Played again by room_runner --seed " << session.seed
+        << (session.probeAnswers ? " only with an answered probe" : "") << ", or by randomplay::replayChecked.\n";
+    for (const std::string& s : steps) out << s;
+    return out.str();
+}
+
+PlayResult playRandomly(const PlayerOptions& options) {
+    PlayResult result;
+    rt::Random rng(options.seed * 0x9E3779B97F4A7C15ull + 0x5EED);
+    result.session.seed = options.seed;
+    result.session.probeAnswers = options.probeAnswers.value_or(options.seed % 3 == 0);
+    result.preludeHeld = options.preludeHeld.value_or(kPreludes[rng.below(int(std::size(kPreludes)))]);
+    Run run(result.session, options.panelsLeftOpenKnown);
+    PlayStats& stats = result.stats;
+    std::deque<std::pair<int, Event>> recent;
+    int failedAt = -1;
+
+    // The prelude: the level as its script plays it, until enough is held.
+    bool ok = true;
+    if (result.preludeHeld > 0)
+        for (const runner::Command& c : levelCommands()) {
+            game::GameScreen* gs = run.session().games();
+            if (gs && gs->held() >= result.preludeHeld) break;
+            if (!(ok = run.play(std::vector<runner::Command>{c}))) break;
+        }
+    EventMaker maker(rng);
+    int overFor = 0;
+    for (int i = 0; ok && i < options.events; ++i) {
+        PlaySession& s = run.session();
+        std::vector<const PausingSurface*> over = surfacesPausing(s, options.panelsLeftOpenKnown);
+        overFor = over.empty() ? 0 : overFor + 1;
+        if (overFor >= kStuckEvents) {
+            run.fail("no way back to the game: something has stood over it for " + std::to_string(overFor) +
+                     " events, now " + over.back()->name);
+            ok = false;
+            break;
+        }
+        if (s.games() && over.empty()) ++stats.onPlayScreen;
+        if (groupShowing(s, SurfaceGroup::Dialog)) ++stats.underDialog;
+        if (groupShowing(s, SurfaceGroup::Help)) ++stats.overHelp;
+        Event e = maker.next(s);
+        e.name += "   [" + standingOf(s) + "]";
+        if (options.log) options.log(i, e.name);
+        noteWhere(options.seed, i, e.name);
+        if (e.name.rfind("drag ", 0) == 0 || e.name.rfind("drop ", 0) == 0) ++stats.drags;
+        if (e.name.rfind("hold ", 0) == 0) ++stats.arrowHolds;
+        recent.emplace_back(i, e);
+        if (recent.size() > kRecentEvents) recent.pop_front();
+        ++stats.events;
+        failedAt = i;
+        ok = run.play(e.lines);
+        if (std::string known = run.takeKnown(); !known.empty() && !stats.withKnownFault++)
+            stats.firstKnown = "seed " + std::to_string(options.seed) + " event " + std::to_string(i) + ": " + known;
+        if (game::GameScreen* gs = run.session().games()) stats.maxHeld = std::max(stats.maxHeld, gs->held());
+        if (ok && run.session().platform().exited()) {
+            stats.virtualSeconds += run.session().stage().now() / 1000;
+            ++stats.restarts;
+            run.restart();
+            overFor = 0;
+        }
+    }
+    stats.virtualSeconds += run.session().stage().now() / 1000;
+    result.steps = run.steps();
+    result.finalState = finalState(run.session());
+    if (ok) return result;
+
+    PlayFailure f;
+    f.event = failedAt;
+    f.breaks = joined(run.breaks(), "");
+    std::ostringstream r;
+    r << "The random player broke an invariant: " << describe(result.session, result.preludeHeld) << ", "
+      << (failedAt < 0 ? std::string("in the prelude") : "event " + std::to_string(failedAt)) << " of "
+      << options.events << (stats.restarts ? " (after " + std::to_string(stats.restarts) + " restarts)" : "") << ":\n"
+      << joined(run.breaks(), "  ") << "The last events:\n";
+    for (const auto& [index, event] : recent) {
+        r << "  #" << index << " " << event.name << "\n";
+        std::istringstream lines(event.lines);
+        for (std::string l; std::getline(lines, l);) r << "      " << l << "\n";
+    }
+    r << "Standing after it: [" << standingOf(run.session()) << "]\n";
+    std::vector<std::string> trace(run.session().recentTrace().begin(), run.session().recentTrace().end());
+    r << "What the game traced last:\n" << joined(trace, "  ");
+    f.report = r.str();
+    result.failure = f;
+    return result;
+}
+
+std::vector<std::string> replayChecked(const std::string& script, SessionConfig config) {
+    Run run(config, false);
+    run.play(script);
+    return run.breaks();
+}
+
+std::string shrink(const PlayResult& failed, int maxReplays) {
+    if (!failed.failure) return failed.script();
+    const std::string kind = breakKind(failed.failure->breaks.substr(0, failed.failure->breaks.find('\n')));
+    int replays = 0;
+    auto stillBreaks = [&](const std::vector<std::string>& steps) {
+        ++replays;
+        std::string script;
+        for (const std::string& s : steps) script += s;
+        for (const std::string& b : replayChecked(script, failed.session))
+            if (breakKind(b) == kind) return true;
+        return false;
+    };
+    // Drop ever smaller runs of steps, as long as the break stays.
+    std::vector<std::string> steps = failed.steps;
+    size_t parts = 2;
+    while (steps.size() >= 2 && replays < maxReplays) {
+        size_t size = (steps.size() + parts - 1) / parts;
+        bool dropped = false;
+        for (size_t from = 0; from < steps.size() && replays < maxReplays; from += size) {
+            std::vector<std::string> rest(steps.begin(), steps.begin() + long(from));
+            rest.insert(rest.end(), steps.begin() + long(std::min(steps.size(), from + size)), steps.end());
+            if (stillBreaks(rest)) {
+                steps = std::move(rest);
+                parts = std::max<size_t>(parts - 1, 2);
+                dropped = true;
+                break;
+            }
+        }
+        if (!dropped) {
+            if (parts >= steps.size()) break;
+            parts = std::min(steps.size(), parts * 2);
+        }
+    }
+    PlayResult cut = failed;
+    cut.steps = steps;
+    return cut.script();
+}
+
+}  // namespace randomplay
