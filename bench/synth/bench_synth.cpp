@@ -54,8 +54,8 @@ void allAtOnce(int runs) {
                 *std::min_element(totals.begin(), totals.end()), median(totals), seconds);
 }
 
-// The game started on a headless stage the size of a phone in landscape and
-// drawn at its pixel ratio, as the phone build does.
+// The game started on a headless stage the size of the native window and
+// drawn with Cairo, as the native host does.
 struct StartUp {
     double firstFrameMs;    // library, game start and the first drawing
     bool titleComplete;     // that frame holds the title's buttons
@@ -66,13 +66,13 @@ struct StartUp {
 };
 
 StartUp startUp() {
-    constexpr int kWidth = 844, kHeight = 390, kRatio = 3;
+    constexpr int kWidth = 800, kHeight = 480;
     StartUp s{};
     const auto t0 = Clock::now();
     rt::Stage stage(game::library(), 30, 1, kWidth, kHeight);
     hosts::HeadlessPlatform platform([](const std::string&) {});
     game::startApp(stage, platform);
-    hosts::CairoCanvas canvas(kWidth * kRatio, kHeight * kRatio);
+    hosts::CairoCanvas canvas(kWidth, kHeight);
     hosts::renderStage(stage, canvas);
     s.firstFrameMs = msSince(t0);
     s.titleComplete = stage.document()->findPath("gameAll.playbtn") != nullptr;
@@ -112,14 +112,17 @@ int main() {
         for (const StartUp& r : runs) v.push_back(r.*field);
         return median(v);
     };
-    std::printf("the symbol library, built once per process: %.1f ms\n", libraryMs);
+    // The first run is the cold one, as at a host's start: fonts and caches are new.
     std::printf(
-        "first frame (844 x 390 at ratio 3, Cairo) after that: median %.1f ms; it holds the whole title "
-        "screen: %s\n",
-        pick(&StartUp::firstFrameMs), runs.front().titleComplete ? "yes" : "NO");
+        "time to the complete title frame (the symbol library, the game's start and its first drawing at "
+        "800 x 480 with Cairo), cold: %.1f ms (the library %.1f ms); the start and drawing again, median "
+        "%.1f ms; the first frame holds the whole title screen: %s\n",
+        libraryMs + runs.front().firstFrameMs, libraryMs, pick(&StartUp::firstFrameMs),
+        runs.front().titleComplete ? "yes" : "NO");
     std::printf(
-        "sounds made in slices of %zu units a display frame: longest slice %.2f ms (median of runs), "
-        "median slice %.2f ms; music made after %d frames, every sound after %d (%.1f s at 30 fps)\n",
+        "sounds made in slices of %zu units a display frame: the longest start-up slice %.2f ms (median "
+        "of runs), median slice %.2f ms; music made after %d frames, every sound after %d (%.1f s at "
+        "30 fps)\n",
         game::SoundMaker::kFrameBudget, pick(&StartUp::longestSliceMs), pick(&StartUp::sliceMsMedian),
         runs.front().framesToMusic, runs.front().framesToAll, runs.front().framesToAll / 30.0);
     return 0;

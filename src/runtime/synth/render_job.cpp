@@ -15,7 +15,9 @@ namespace {
 
 // What one sample of each kind of work costs, in units (see largestPiece).
 struct Costs {
-    std::size_t buffer = 1;    // zero, add, scale, peak, convert, scan
+    std::size_t buffer = 1;    // zero, add, scale, peak, scan
+    std::size_t zero = 4;      // zeroing new memory
+    std::size_t convert = 3;   // to 16-bit samples, into new memory
     std::size_t upsample = 1;  // per output sample
     std::size_t filter = 4;    // per sample of a bus or master filter
     std::size_t echo = 5;
@@ -78,17 +80,18 @@ Stage once(std::size_t cost, Piece piece) {
     };
 }
 
-// Sets buf to n zeros, a slice at a time, keeping its memory when it has enough.
+// Sets buf to n zeros, a slice at a time, keeping its memory when it has
+// enough; new memory costs more, as the system hands it over a page at a time.
 Stage zeroed(std::vector<float>& buf, std::size_t n) {
-    return [&buf, n, started = false](Budget& b) mutable {
-        if (!started) {
+    return [&buf, n, cost = std::size_t(0)](Budget& b) mutable {
+        if (!cost) {
+            cost = buf.capacity() >= n ? kCost.buffer : kCost.zero;
             buf.clear();
             buf.reserve(n);
-            started = true;
         }
         while (buf.size() < n) {
             const std::size_t m = std::min(kSlice, n - buf.size());
-            if (!b.take(m * kCost.buffer)) return false;
+            if (!b.take(m * cost)) return false;
             buf.resize(buf.size() + m);
         }
         return true;
@@ -340,7 +343,7 @@ struct RenderJob::Impl {
             }
         };
         if (output == Output::Pcm) {
-            stages.push_back(sliced(mixSize, kSlice, kCost.buffer, [this, rotatedRuns](std::size_t a, std::size_t z) {
+            stages.push_back(sliced(mixSize, kSlice, kCost.convert, [this, rotatedRuns](std::size_t a, std::size_t z) {
                 if (a == 0) pcm.samples.reserve(mix.size());
                 pcm.samples.resize(z);
                 rotatedRuns(a, z, [this](const float* src, std::size_t m, std::size_t at) {
@@ -371,8 +374,8 @@ std::size_t RenderJob::largestPiece() {
     Layer heaviest;
     heaviest.filter = FilterType::LowPass;
     heaviest.fmIndex = heaviest.fmRatio = 1;
-    return std::max({kSlice * kCost.buffer, kSlice * kCost.upsample, kChunk * std::max(kCost.filter, kCost.echo),
-                     kFadeSlice * kCost.fade, voiceCost(heaviest)});
+    return std::max({kSlice * std::max({kCost.buffer, kCost.zero, kCost.convert}), kSlice * kCost.upsample,
+                     kChunk * std::max(kCost.filter, kCost.echo), kFadeSlice * kCost.fade, voiceCost(heaviest)});
 }
 
 RenderJob::RenderJob(const Recipe& recipe, Output output) : impl_(std::make_unique<Impl>(recipe, output)) {}
