@@ -57,20 +57,27 @@ public:
         }
         layers_.resize(layer);
         std::uint32_t verb = 0, point = 0;
-        std::int32_t x = 0, y = 0;
         for (std::uint32_t i = 0; i < layer; ++i) {
-            layers_[i] = {verb, point, x, y};
-            std::uint32_t points = 1;  // a repeated path stores its first point only
-            if (!t.layers.repeats[i]) {
-                points = 0;
-                for (std::uint16_t v = 0; v < t.layers.verbCounts[i]; ++v)
-                    points += pointsOf(rt::PathVerb(t.verbs[verb++]));
+            layers_[i] = {verb, point, 0, 0};
+            if (t.layers.repeats[i]) {
+                ++point;  // a repeated path stores its first point only
+                continue;
             }
-            for (std::uint32_t k = 0; k < points; ++k, ++point) {
-                const PointReader at(t.points, point, 0, 0);
-                x += at.step(0);
-                y += at.step(1);
+            for (std::uint16_t v = 0; v < t.layers.verbCounts[i]; ++v)
+                point += std::uint32_t(pointsOf(rt::PathVerb(t.verbs[verb++])));
+        }
+        // The point before each layer's first: the sum of every step before it.
+        const std::uint8_t* bytes = t.points.bytes;
+        const std::size_t n = t.points.count;
+        std::int32_t x = 0, y = 0;
+        std::uint32_t at = 0;
+        for (LayerStart& l : layers_) {
+            for (; at < l.point; ++at) {
+                x += unzigzag(bytes[at] | std::uint32_t(bytes[2 * n + at]) << 8);
+                y += unzigzag(bytes[n + at] | std::uint32_t(bytes[3 * n + at]) << 8);
             }
+            l.x = x;
+            l.y = y;
         }
         gradients_.resize(t.gradients.count);
         firstStops_.resize(t.gradients.count);
