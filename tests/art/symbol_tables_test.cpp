@@ -93,6 +93,18 @@ TEST(SymbolTables, PointsComeBackFromTheirStepsAndARepeatedPathIsMoved) {
     expectPoints(again.path, {{11, 8}, {11.5, 10.0625}, {-1988.5, 10.0625}}, "repeat");
 }
 
+// Symbols are built when first looked up: a later one alone, before those it
+// follows in the tables (here a repeat before the path it repeats), comes out
+// the same.
+TEST(SymbolTables, ASymbolBuiltBeforeThoseItFollowsIsTheSame) {
+    rt::SymbolLibrary lib = loaded();
+    EXPECT_EQ(lib.buildPending(0), 3u) << "nothing built by loading";
+    const rt::ShapeLayer& again = lib.find("s1")->shape->layers.at(0);
+    expectPoints(again.path, {{11, 8}, {11.5, 10.0625}, {-1988.5, 10.0625}}, "repeat first");
+    EXPECT_EQ(lib.buildPending(0), 2u) << "the repeat did not define the path it repeats";
+    expectPoints(lib.find("s0")->shape->layers.at(0).path, {{1, -2}, {1.5, 0.0625}, {-1998.5, 0.0625}}, "own after");
+}
+
 TEST(SymbolTables, LayerPaintsAndStrokeStylesComeFromTheirColumns) {
     rt::SymbolLibrary lib = loaded();
     const rt::ShapeLayer& filled = lib.find("s0")->shape->layers.at(0);

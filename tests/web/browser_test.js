@@ -482,6 +482,84 @@ async function partialRedrawSession(browser, base) {
   await context.close();
 }
 
+// Crisp at every pixel ratio: the canvas has the device's own pixels up to 3 to the
+// CSS pixel; the first frame already holds the title's buttons. A picture of each
+// screen the shell and the play screen draw with words, at both phone sizes.
+const PHONES = [
+  { name: '844x390@3', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, canvasRatio: 3 },
+  { name: '740x360@4', viewport: { width: 740, height: 360 }, deviceScaleFactor: 4, canvasRatio: 3 },
+];
+async function crispSession(browser, base) {
+  for (const phone of PHONES) {
+    const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor,
+                                               isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    await page.route('https://www.youtube.com/iframe_api', (route) =>
+      route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+    // What the page holds when its first frame is drawn, noted by watching the module's tick.
+    await page.addInitScript(() => {
+      let real = null;
+      Object.defineProperty(window, '_room_tick', {
+        configurable: true,
+        set(f) { real = f; },
+        get() {
+          return function () {
+            const drew = real.apply(null, arguments);
+            if (drew === 1 && !window.firstDrawn) {
+              window.firstDrawn = { frames: roomHost.stats.frames, buttons: ['playbtn', 'insbtn', 'wmc', 'NewAppMc']
+                .every((b) => roomHost.pointOf('gameAll.' + b) !== null) };
+            }
+            return drew;
+          };
+        },
+      });
+    });
+    await page.goto(base);
+    await firstFrame(page);
+    const first = await page.evaluate(() => ({ ...window.firstDrawn,
+      width: document.getElementById('stage').width, height: document.getElementById('stage').height }));
+    check(`${phone.name}: the first frame drawn holds the title's buttons`, first.frames === 1 && first.buttons,
+          JSON.stringify(first));
+    const want = [phone.viewport.width * phone.canvasRatio, phone.viewport.height * phone.canvasRatio];
+    check(`${phone.name}: the canvas has ${phone.canvasRatio} pixels to the CSS pixel`,
+          first.width === want[0] && first.height === want[1], `${first.width} x ${first.height}`);
+    const shot = (name) => page.screenshot({ path: path.join(shots, `${phone.name}-${name}.png`) });
+    const tapOn = async (target) => {
+      const p = await page.evaluate((t) => roomHost.pointOf(t), target);
+      if (!p) throw new Error('nothing to tap at ' + target);
+      await page.touchscreen.tap(p.x, p.y);
+      await page.waitForTimeout(700);
+    };
+    await shot('title');
+    const tour = [
+      ['gameAll.insbtn', 'instructions'], ['gameAll.backBut', null], ['gameAll.playbtn', 'how'],
+      ['gameAll.skipbtn', 'loading'], [null, 'game', 3500], ['gameAll.games.speedControl.helpBut', 'help'],
+      ['gameAll.games.HelpMc.instMc', 'help-instructions'], ['gameAll.games.instMc.clsBtn', null],
+      ['gameAll.games.HelpMc.mgame', 'help-categories'], ['gameAll.games.catMc.closeBtn', null],
+      ['gameAll.games.HelpMc.musicMc', 'volume'], ['gameAll.soundMc.cls', null],
+      ['gameAll.games.HelpMc.clsBtn', null],
+    ];
+    let toured = true;
+    try {
+      for (const [target, name, waitMs] of tour) {
+        if (target) await tapOn(target);
+        if (waitMs) await page.waitForTimeout(waitMs);
+        if (name) await shot(name);
+      }
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(500);
+      await shot('dialog');
+    } catch (e) {
+      toured = false;
+      console.log(e.message);
+    }
+    check(`${phone.name}: every screen reached and pictured`, toured);
+    check(`${phone.name}: no console errors`, seen.errors.length === 0, seen.errors.join(' | '));
+    await context.close();
+  }
+}
+
 // The walkthrough's player, with the video service's API answered by a stand-in
 // (the tests have no network): it records what the page asks of it.
 const FAKE_YT_API = `
@@ -633,6 +711,7 @@ start(site, 0, async (server, port) => {
     await crossHostSession(browser, base);
     await gameSession(browser, base);
     await partialRedrawSession(browser, base);
+    await crispSession(browser, base);
     await phoneSession(browser, base);
     await hostileSession(browser, base);
     await videoSession(browser, base);

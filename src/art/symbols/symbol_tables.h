@@ -1,10 +1,10 @@
 // The compact form in which the art importer writes symbols: constant tables
 // stored column by column (each field of a row in an array of its own, which
-// compresses far better than rows of mixed fields), turned into SymbolDefs
-// once at start-up. Where a row's data starts (its first point, verb, stop,
-// layer, key or label) is not stored: the loader walks the rows in order and
-// counts. Generated code fills a Tables value and calls load(); nothing here
-// parses.
+// compresses far better than rows of mixed fields), each symbol turned into
+// a SymbolDef when it is first used. Where a row's data starts (its first
+// point, verb, stop, layer, key or label) is not stored: the loader walks the
+// rows once, counting, and keeps those starts. Generated code fills a Tables
+// value and calls load(); nothing here parses.
 #pragma once
 
 #include <cstddef>
@@ -111,7 +111,7 @@ struct Tables {
     Symbols symbols;
 };
 
-// Defines every symbol of the tables in `library`.
+// Adds every symbol of the tables to `library`, each built on first use.
 void load(rt::SymbolLibrary& library, const Tables& tables);
 
 }  // namespace art::tables

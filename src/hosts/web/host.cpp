@@ -56,7 +56,9 @@ void Host::startEvents() {
 }
 
 bool Host::draw(bool whole) {
-    if (!recordFrame(canvas, stage, pixelRatio, whole)) return false;
+    // The first frame is drawn whole (the start draws nothing: the first tick does).
+    if (!recordFrame(canvas, stage, pixelRatio, whole || !drawnOnce_)) return false;
+    drawnOnce_ = true;
     room_js_draw(canvas.words().data(), canvas.words().size());
     return true;
 }

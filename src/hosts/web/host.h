@@ -31,6 +31,9 @@ struct Host {
     std::unique_ptr<rt::EventLog> events;
     bool eventsWaitForSettle = false;
     void startEvents();
+
+private:
+    bool drawnOnce_ = false;
 };
 
 // The host once room_start has run, else null.

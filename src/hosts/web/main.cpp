@@ -30,7 +30,12 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
     return pendingSettings->set(str(key, keyLen), str(value, valueLen)) ? 1 : 0;
 }
 
+// Builds the game's symbol library, in a task of its own while the page
+// still waits for its fonts; room_start builds it otherwise.
+EMSCRIPTEN_KEEPALIVE void room_prepare() { game::library(); }
+
 // `demo` starts the runtime's demo scene instead of the game (the page's ?demo).
+// Nothing is drawn yet: the first room_tick draws, in a task of its own.
 EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHigh, int width, int height,
                                      double canvasRatio, double screenRatio, int demo) {
     if (host()) return;
@@ -44,7 +49,6 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
         game::startDemo(host()->stage, host()->platform);
     else
         game::start(host()->stage, host()->platform);
-    host()->draw(true);
 }
 
 // Advances the game by the time since the last call; draws what changed, if

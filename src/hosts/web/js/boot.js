@@ -1,12 +1,21 @@
 // Starts the page: settings from config.json, the fonts, the module; then
 // the frame loop, the layout, the lifecycle and the offline worker.
 var roomBoot = (function () {
-  var canvas = null, last = null, started = false, failed = false;
+  var canvas = null, last = null, started = false, failed = false, shown = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
   // Between ticks that draw nothing: about a game frame (30 a second), less a display frame.
   var IDLE_WAIT_MS = 20;
   var idleTicks = 0;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+  // The symbol library is built in a task of its own, while the fonts may still be on their way.
+  var prepared = runtimeReady.then(function () {
+    return new Promise(function (resolve) {
+      setTimeout(function () {
+        _room_prepare();
+        resolve();
+      }, 0);
+    });
+  });
   Module.onAbort = function (what) { fail(what); };
 
   function withString(s, fn) {
@@ -53,7 +62,9 @@ var roomBoot = (function () {
     return Promise.race([fonts, timeout]).catch(function () {});
   }
 
-  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+  // The canvas has the device's own pixels, up to 3 to the CSS pixel: beyond that a
+  // phone's eye sees no difference and the canvas costs more to fill.
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
 
   function layout() {
     var w = Math.max(1, window.innerWidth), h = Math.max(1, window.innerHeight), dpr = pixelRatio();
@@ -92,6 +103,7 @@ var roomBoot = (function () {
     var drew;
     try {
       drew = _room_tick(dt);
+      showOnceDrawn();
     } catch (e) {
       fail(e);
       return;
@@ -159,16 +171,23 @@ var roomBoot = (function () {
     // ?events: the game's own events, as the runner and the native window write them.
     if (/[?&]events\b/.test(location.search)) _room_events(1, manual ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
-    document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
     registerWorker();
+  }
+
+  // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
+  function showOnceDrawn() {
+    if (shown || !roomDraw.stats.frames) return;
+    shown = true;
+    document.body.classList.add('running');
   }
 
   function guarded(fn) {
     if (!started || failed) return;
     try {
       fn();
+      showOnceDrawn();
     } catch (e) {
       fail(e);
     }
@@ -186,7 +205,7 @@ var roomBoot = (function () {
       roomInput.attach(canvas, document.getElementById('text-input'));
       roomHistory.attach();
       watchLifecycle();
-      Promise.all([loadConfig(), loadFonts(), runtimeReady]).then(function (r) { start(r[0]); });
+      Promise.all([loadConfig(), loadFonts(), prepared]).then(function (r) { start(r[0]); });
     },
   };
 })();
