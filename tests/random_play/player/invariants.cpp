@@ -7,8 +7,10 @@
 #include "game/play/drop_rules.h"
 #include "game/play/game_screen.h"
 #include "game/play/view_table.h"
+#include "game/room/item_pictures.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
+#include "motion.h"
 
 namespace randomplay {
 
@@ -52,6 +54,28 @@ std::string names(const std::vector<const PausingSurface*>& v) {
     std::string out;
     for (const PausingSurface* p : v) out += (out.empty() ? "" : ", ") + std::string(p->name);
     return out;
+}
+
+// The game stands paused: its own pause, or the app in the background.
+bool gamePaused(const PlaySession& s) {
+    game::ScreenFlow* f = s.flow();
+    return (f && f->Pause) || !s.stage().active();
+}
+
+// Every item picture under `o` that is drawn: the clip of symbol
+// "item.<Item>" under the item's name in lower case, it and its ancestors
+// visible and not transparent.
+void drawnPictures(const rt::DisplayObject& o, bool drawn, std::vector<const rt::DisplayObject*>& out) {
+    drawn = drawn && o.visible() && o.alpha() > 0;
+    if (!drawn) return;
+    if (o.kind() == rt::ObjectKind::Clip) {
+        const rt::SymbolDef* def = static_cast<const rt::Clip&>(o).symbol();
+        static const std::string kItem = "item.";
+        if (def && def->name.compare(0, kItem.size(), kItem) == 0 &&
+            o.name() == game::lowerCase(def->name.substr(kItem.size())))
+            out.push_back(&o);
+    }
+    for (const rt::DisplayObjectPtr& c : o.children()) drawnPictures(*c, drawn, out);
 }
 
 std::string number(double v) {
@@ -187,6 +211,40 @@ std::vector<std::string> barFaults(const PlaySession& session) {
     return faults;
 }
 
+std::vector<std::string> pictureFaults(const PlaySession& session) {
+    std::vector<std::string> faults;
+    game::GameScreen* gs = session.games();
+    if (!gs) return faults;
+    std::vector<const rt::DisplayObject*> drawn;
+    drawnPictures(*gs, chainVisible(gs), drawn);
+    for (const rt::DisplayObject* picture : drawn)
+        for (size_t i = 1; i < gs->andInvArray.size(); ++i) {
+            const rt::DisplayObject* ic = gs->andInvArray[i];
+            if (ic && game::lowerCase(ic->name()) == picture->name())
+                faults.push_back(ic->name() + " is held and still drawn where it was found (" +
+                                 game::viewOf(picture) + ": " + picture->name() + ")");
+        }
+    return faults;
+}
+
+// The lock held with nothing moving counts play time only: under the game's
+// own pause or in the background the animations may wait too.
+void InvariantChecker::checkLock(const PlaySession& session, Findings& found) {
+    game::GameScreen* gs = session.games();
+    double now = session.stage().now();
+    if (!gs || !gs->swipe || somethingMoves(session)) {
+        lockIdleMs_ = 0;
+        lockTold_ = false;
+        return;
+    }
+    if (sampled_ && !paused_ && !gamePaused(session)) lockIdleMs_ += now - sampledAt_;
+    if (lockIdleMs_ > kLockIdleLimitMs && !lockTold_) {
+        lockTold_ = true;
+        found.breaks.push_back("the input lock is held with nothing moving for " + number(std::round(lockIdleMs_)) +
+                               " ms (view " + gs->currentView() + ")");
+    }
+}
+
 Findings InvariantChecker::afterStep(const PlaySession& session) {
     Findings found;
     for (const PausingSurface* p : panelsLeftOpen(session))
@@ -204,9 +262,18 @@ Findings InvariantChecker::afterStep(const PlaySession& session) {
     if (session.musicPlaying())
         for (const PausingSurface* p : pausing)
             if (p->silencesMusic) found.breaks.push_back(std::string("the music plays under ") + p->name);
+    bool paused = gamePaused(session);
+    if (sampled_ && paused_ && paused && game::MyVar.gcount > gcount_)
+        found.breaks.push_back("the play timer counted (" + std::to_string(gcount_) + " to " +
+                               std::to_string(game::MyVar.gcount) + ") while the game was paused" +
+                               (session.stage().active() ? "" : " (in the background)"));
     for (std::string& f : barFaults(session)) found.breaks.push_back("bar: " + f);
+    for (std::string& f : pictureFaults(session)) found.breaks.push_back("picture: " + f);
+    checkLock(session, found);
     sampled_ = true;
     gcount_ = game::MyVar.gcount;
+    paused_ = paused;
+    sampledAt_ = session.stage().now();
     showing_ = std::move(pausing);
     return found;
 }

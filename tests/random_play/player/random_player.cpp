@@ -150,8 +150,9 @@ std::string standingOf(const PlaySession& s) {
 }
 
 std::string breakKind(const std::string& line) {
-    static const char* const kinds[] = {"the play timer counted", "the music plays under",
-                                        "bar:", "no way back to the game", "the game failed"};
+    static const char* const kinds[] = {"the play timer counted", "the music plays under", "bar:",
+                                        "picture:",  "the input lock is held", "restoration:",
+                                        "no way back to the game", "the game failed"};
     for (const char* k : kinds)
         if (line.rfind(k, 0) == 0) return k;
     return line;
