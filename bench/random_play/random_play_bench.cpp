@@ -1,8 +1,13 @@
 // bench_random_play [--seeds A-B | --seeds A,B,C] [--events N] [--verbose] [--strict] [--log] [--shrink]
+//                   [--restore [--pictures DIR]]
 //
 // Plays each seed with the random player and prints, per seed, the events
-// played, their pace in real time and what they saw, and the invariant
-// broken if any; then the totals. --verbose prints each failure's report.
+// played, their pace in real time and what they saw (how far the level's
+// script played first, the progress flags the random events set, the
+// escapes), and the invariant broken if any; then the totals. --restore
+// also leaves every view entered and comes back, comparing the pictures,
+// and prints the entries checked and the differences (--pictures writes
+// both pictures of each). --verbose prints each failure's report.
 // Help panels left open without their overlay are a known fault, counted
 // apart ("known"), unless --strict. --log prints every event as it is played;
 // --shrink prints each failure cut down to a short runner script.
@@ -79,8 +84,8 @@ int replay(const std::string& file, randomplay::SessionConfig config) {
 int main(int argc, char** argv) {
     std::vector<std::uint64_t> seeds;
     int events = 2000;
-    bool verbose = false, strict = false, log = false, shrinkIt = false, probe = false;
-    std::string replayFile;
+    bool verbose = false, strict = false, log = false, shrinkIt = false, probe = false, restore = false;
+    std::string replayFile, picturesDir;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc) {
@@ -102,10 +107,15 @@ int main(int argc, char** argv) {
             log = true;
         } else if (a == "--strict") {
             strict = true;
+        } else if (a == "--restore") {
+            restore = true;
+        } else if (a == "--pictures" && i + 1 < argc) {
+            picturesDir = argv[++i];
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
+                "                         [--restore [--pictures DIR]]\n"
                 "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
             return 2;
         }
@@ -115,15 +125,19 @@ int main(int argc, char** argv) {
     if (seeds.empty())
         for (std::uint64_t s = 1; s <= 20; ++s) seeds.push_back(s);
 
-    long totalEvents = 0, broken = 0;
+    long totalEvents = 0, broken = 0, entries = 0, differences = 0, noWay = 0, unsettled = 0, wins = 0;
     double totalSeconds = 0;
-    std::printf("%6s %7s %9s %8s %6s %6s %6s %6s %6s %5s %6s  %s\n", "seed", "events", "events/s", "virt s", "play%",
-                "help%", "dialog", "drags", "arrows", "held", "known", "invariant broken");
+    std::printf("%6s %7s %9s %8s %6s %6s %6s %6s %6s %7s %5s %5s %4s %6s", "seed", "events", "events/s", "virt s",
+                "play%", "help%", "dialog", "drags", "arrows", "prelude", "held", "flags", "wins", "known");
+    if (restore) std::printf(" %7s %5s", "entries", "diffs");
+    std::printf("  %s\n", "invariant broken");
     for (std::uint64_t seed : seeds) {
         randomplay::PlayerOptions o;
         o.seed = seed;
         o.events = events;
         o.panelsLeftOpenKnown = !strict;
+        o.restoration = restore;
+        o.picturesDir = picturesDir;
         if (log) o.log = [](int i, const std::string& e) { std::printf("  #%d %s\n", i, e.c_str()); };
         auto t0 = std::chrono::steady_clock::now();
         randomplay::PlayResult r = randomplay::playRandomly(o);
@@ -131,20 +145,37 @@ int main(int argc, char** argv) {
         const randomplay::PlayStats& st = r.stats;
         totalEvents += st.events;
         totalSeconds += secs;
+        entries += st.entriesChecked;
+        differences += st.differences;
+        noWay += st.noWayOut + st.noWayBack;
+        unsettled += st.neverAtRest;
+        wins += st.wins;
         std::string what = "-";
-        if (r.failure) {
+        if (r.failure && r.differences.empty()) {
             ++broken;
             what = "event " + std::to_string(r.failure->event) + ": " +
                    r.failure->breaks.substr(0, r.failure->breaks.find('\n'));
+        } else if (!r.differences.empty()) {
+            what = r.differences.front();
         }
         double n = st.events > 0 ? st.events : 1;
-        std::printf("%6llu %7d %9.0f %8.0f %5.0f%% %5.0f%% %6d %6d %6d %5d %6d  %s\n", (unsigned long long)seed,
+        std::printf("%6llu %7d %9.0f %8.0f %5.0f%% %5.0f%% %6d %6d %6d %7d %5d %5d %4d %6d", (unsigned long long)seed,
                     st.events, st.events / secs, st.virtualSeconds, 100 * st.onPlayScreen / n, 100 * st.overHelp / n,
-                    st.underDialog, st.drags, st.arrowHolds, st.maxHeld, st.withKnownFault, what.c_str());
+                    st.underDialog, st.drags, st.arrowHolds, r.preludeCommands, st.maxHeld, st.flagsSet, st.wins,
+                    st.withKnownFault);
+        if (restore) std::printf(" %7d %5d", st.entriesChecked, st.differences);
+        std::printf("  %s\n", what.c_str());
         if (verbose && r.failure) std::printf("%s\n", r.failure->report.c_str());
         if (shrinkIt && r.failure) std::printf("%s\n", randomplay::shrink(r).c_str());
+        std::fflush(stdout);
     }
-    std::printf("total: %ld events in %.2f s (%.0f events/s), %ld of %zu seeds broke an invariant\n", totalEvents,
-                totalSeconds, totalEvents / (totalSeconds > 0 ? totalSeconds : 1), broken, seeds.size());
+    std::printf("total: %ld events in %.2f s (%.0f events/s), %ld of %zu seeds broke an invariant, %ld escapes\n",
+                totalEvents, totalSeconds, totalEvents / (totalSeconds > 0 ? totalSeconds : 1), broken, seeds.size(),
+                wins);
+    if (restore)
+        std::printf(
+            "restoration: %ld view entries checked, %ld differences (%ld entries with no way out or back in, %ld "
+            "never at rest)\n",
+            entries, differences, noWay, unsettled);
     return 0;
 }

@@ -43,6 +43,11 @@ PlaySession::PlaySession(SessionConfig config) : config_(config) {
     hooks.afterStep = [this] {
         if (stepHook_) stepHook_();
     };
+    hooks.snapshot = [this](const std::string& name, std::string& error) {
+        if (snapshotHook_) return snapshotHook_(name, error);
+        error = "no snapshots in this session";
+        return false;
+    };
     hooks.resolved = [this](const std::string& line) {
         if (!line.empty()) played_.push_back(line);
     };

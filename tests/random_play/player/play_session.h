@@ -44,6 +44,10 @@ public:
 
     // Called after every step of time and every input command.
     void setStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
+    // Carries out the script's `snapshot NAME` lines (refused without one).
+    void setSnapshotHook(std::function<bool(const std::string& name, std::string& error)> hook) {
+        snapshotHook_ = std::move(hook);
+    }
 
     // Every command carried out so far, as a line of the runner's language
     // with its targets as stage points.
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<runner::ScriptRunner> runner_;
     std::ostringstream prints_;  // what `print` lines write; nobody reads it
     std::function<void()> stepHook_;
+    std::function<bool(const std::string&, std::string&)> snapshotHook_;
     std::vector<std::string> played_;
     std::deque<std::string> trace_;
 };
