@@ -1,5 +1,5 @@
 // bench_random_play [--seeds A-B | --seeds A,B,C] [--events N] [--verbose] [--strict] [--log] [--shrink]
-//                   [--restore [--pictures DIR]]
+//                   [--restore [--pictures DIR]] [--scripts DIR] [--prelude N|all]
 //
 // Plays each seed with the random player and prints, per seed, the events
 // played, their pace in real time and what they saw (how far the level's
@@ -7,7 +7,10 @@
 // escapes), and the invariant broken if any; then the totals. --restore
 // also leaves every view entered and comes back, comparing the pictures,
 // and prints the entries checked and the differences (--pictures writes
-// both pictures of each). --verbose prints each failure's report.
+// both pictures of each). --scripts writes each seed's session as a runner
+// script (DIR/seedN.txt). --prelude plays the level's script for N of its
+// commands (or all of them) before the random events, whatever the seed.
+// --verbose prints each failure's report.
 // Help panels left open without their overlay are a known fault, counted
 // apart ("known"), unless --strict. --log prints every event as it is played;
 // --shrink prints each failure cut down to a short runner script.
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,7 +89,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint64_t> seeds;
     int events = 2000;
     bool verbose = false, strict = false, log = false, shrinkIt = false, probe = false, restore = false;
-    std::string replayFile, picturesDir;
+    std::string replayFile, picturesDir, scriptsDir;
+    std::optional<int> prelude;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seeds" && i + 1 < argc) {
@@ -109,13 +114,18 @@ int main(int argc, char** argv) {
             strict = true;
         } else if (a == "--restore") {
             restore = true;
+        } else if (a == "--prelude" && i + 1 < argc) {
+            std::string n = argv[++i];
+            prelude = n == "all" ? int(randomplay::levelCommands().size()) : std::atoi(n.c_str());
+        } else if (a == "--scripts" && i + 1 < argc) {
+            scriptsDir = argv[++i];
         } else if (a == "--pictures" && i + 1 < argc) {
             picturesDir = argv[++i];
         } else {
             std::fprintf(
                 stderr,
                 "usage: bench_random_play [--seeds A-B|A,B] [--events N] [--verbose] [--strict] [--log] [--shrink]\n"
-                "                         [--restore [--pictures DIR]]\n"
+                "                         [--restore [--pictures DIR]] [--scripts DIR] [--prelude N|all]\n"
                 "       bench_random_play --replay FILE [--seeds S] [--probe]\n");
             return 2;
         }
@@ -137,6 +147,7 @@ int main(int argc, char** argv) {
         o.events = events;
         o.panelsLeftOpenKnown = !strict;
         o.restoration = restore;
+        o.preludeCommands = prelude;
         o.picturesDir = picturesDir;
         if (log) o.log = [](int i, const std::string& e) { std::printf("  #%d %s\n", i, e.c_str()); };
         auto t0 = std::chrono::steady_clock::now();
@@ -165,6 +176,7 @@ int main(int argc, char** argv) {
                     st.withKnownFault);
         if (restore) std::printf(" %7d %5d", st.entriesChecked, st.differences);
         std::printf("  %s\n", what.c_str());
+        if (!scriptsDir.empty()) std::ofstream(scriptsDir + "/seed" + std::to_string(seed) + ".txt") << r.script();
         if (verbose && r.failure) std::printf("%s\n", r.failure->report.c_str());
         if (shrinkIt && r.failure) std::printf("%s\n", randomplay::shrink(r).c_str());
         std::fflush(stdout);

@@ -237,6 +237,10 @@ private:
     }
 
     bool leaveAndReturn(const std::string& view) {
+        if (!wayBackWillBeOpen(run_->session())) {
+            ++stats_->noWayBack;
+            return false;
+        }
         std::optional<std::string> out = wayOut(run_->session(), *rng_);
         if (!out) {
             ++stats_->noWayOut;
@@ -382,14 +386,29 @@ PlayResult playRandomly(const PlayerOptions& options) {
     int failedAt = -1;
 
     // The prelude: the level as its script plays it, for so many commands or until enough is held.
+    // With the restoration check, every view it enters is checked too.
     bool ok = true;
     const auto& level = levelCommands();
+    const std::vector<int>& cuts = levelCutPoints();
+    EventMaker maker(rng);
+    RestorationCheck restoration(run, rng, stats);
+    auto noteDifferences = [&](int event) {
+        for (std::string& d : run.takeDifferences()) {
+            ++stats.differences;
+            if (result.differences.size() < kDifferencesKept)
+                result.differences.push_back((event < 0 ? std::string("prelude: ") : "event " + std::to_string(event) + ": ") + d);
+        }
+    };
     int played = 0;
     for (; ok && played < int(level.size()); ++played) {
         game::GameScreen* gs = run.session().games();
         if (result.preludeCommands >= 0 && played >= result.preludeCommands) break;
         if (result.preludeCommands < 0 && gs && gs->held() >= *options.preludeHeld) break;
         ok = run.play(std::vector<runner::Command>{level[size_t(played)]});
+        if (ok && options.restoration && std::binary_search(cuts.begin(), cuts.end(), played + 1)) {
+            ok = restoration.afterEvent();
+            noteDifferences(-1);
+        }
     }
     result.preludeCommands = played;
     if (game::GameScreen* gs = run.session().games()) result.preludeHeld = gs->held();
@@ -404,19 +423,6 @@ PlayResult playRandomly(const PlayerOptions& options) {
                 ++stats.flagsSet;
             }
     };
-    EventMaker maker(rng);
-    RestorationCheck restoration(run, rng, stats);
-    auto noteDifferences = [&](int event) {
-        for (std::string& d : run.takeDifferences()) {
-            ++stats.differences;
-            if (result.differences.size() < kDifferencesKept)
-                result.differences.push_back("event " + std::to_string(event) + ": " + d);
-        }
-    };
-    if (ok && options.restoration) {
-        ok = restoration.afterEvent();
-        noteDifferences(-1);
-    }
     int overFor = 0;
     std::string screen = run.session().screen();
     for (int i = 0; ok && i < options.events; ++i) {

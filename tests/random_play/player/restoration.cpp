@@ -183,6 +183,29 @@ std::optional<std::string> wayOut(const PlaySession& session, rt::Random& rng) {
     return std::nullopt;
 }
 
+bool wayBackWillBeOpen(const PlaySession& session) {
+    game::GameScreen* gs = session.games();
+    const game::ViewRow* v = gs ? game::viewByLabel(gs->currentView()) : nullptr;
+    if (!v) return false;
+    switch (v->kind) {
+        case game::ViewKind::Wall:
+            return true;
+        case game::ViewKind::CloseUp:
+            for (const game::HotspotRow& row : game::hotspots())
+                if (v->downTo == std::string(row.wall) &&
+                    (std::string(v->label) == row.opens || (std::string(v->label) == "f6" && std::string(row.name) == "mv12")) &&
+                    row.armed(game::MyVar))
+                    return true;
+            return false;
+        case game::ViewKind::Inspect: {
+            const game::InspectRow* row = game::inspectByView(v->label);
+            rt::DisplayObject* ic = row ? gs->icon(row->item) : nullptr;
+            return ic && std::find(gs->andInvArray.begin() + 1, gs->andInvArray.end(), ic) != gs->andInvArray.end();
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> wayBackInto(const PlaySession& session, const std::string& view, rt::Random& rng) {
     game::GameScreen* gs = session.games();
     const game::ViewRow* v = game::viewByLabel(view);

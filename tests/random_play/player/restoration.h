@@ -72,6 +72,10 @@ bool viewAtRest(const PlaySession& session);
 // current one, as runner lines; nothing when there is none now (an
 // emptied close-up's hotspot is disarmed, the icon is scrolled away).
 std::optional<std::string> wayOut(const PlaySession& session, rt::Random& rng);
+// Whether, once out of the current view, there will be a way back into it:
+// an emptied close-up's hotspot is not armed on the wall, an item no longer
+// held has no icon to tap.
+bool wayBackWillBeOpen(const PlaySession& session);
 std::optional<std::string> wayBackInto(const PlaySession& session, const std::string& view, rt::Random& rng);
 
 }  // namespace randomplay
