@@ -221,9 +221,12 @@ private:
     // view that moves on by itself meanwhile (a hand-on) is the one checked.
     bool rest(std::string& view) {
         int still = 0;
-        std::string waits;
+        std::vector<double> row, rowBefore;
         for (int f = 0; f < kLongestWaitFrames && still < kRestFrames; ++f) {
-            still = viewAtRest(run_->session()) ? still + 1 : 0;
+            // The bar's row scrolls frame by frame, on to its bound, with no tween.
+            row = barRow(run_->session());
+            still = viewAtRest(run_->session()) && row == rowBefore ? still + 1 : 0;
+            rowBefore = row;
             if (still < kRestFrames && !run_->play(std::string("wait 1f\n"))) return false;
         }
         game::GameScreen* gs = run_->session().games();

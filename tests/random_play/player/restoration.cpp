@@ -167,6 +167,13 @@ bool viewAtRest(const PlaySession& session) {
            session.stage().active() && surfacesShowing(session).empty() && !somethingMoves(session);
 }
 
+std::vector<double> barRow(const PlaySession& session) {
+    std::vector<double> out;
+    if (game::GameScreen* gs = session.games())
+        for (size_t i = 1; i < gs->andInvArray.size(); ++i) out.push_back(gs->andInvArray[i]->x());
+    return out;
+}
+
 std::optional<std::string> wayOut(const PlaySession& session, rt::Random& rng) {
     game::GameScreen* gs = session.games();
     const game::ViewRow* v = gs ? game::viewByLabel(gs->currentView()) : nullptr;

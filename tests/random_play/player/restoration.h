@@ -67,6 +67,8 @@ private:
 // The play screen stands still: the bar set up, the input lock free,
 // nothing moving, no finger down, nothing over it.
 bool viewAtRest(const PlaySession& session);
+// Where the held icons stand in the bar, in the held order.
+std::vector<double> barRow(const PlaySession& session);
 
 // A finger's way out of the current view, or back into `view` from the
 // current one, as runner lines; nothing when there is none now (an
