@@ -222,7 +222,8 @@ std::vector<std::string> pictureFaults(const PlaySession& session) {
             const rt::DisplayObject* ic = gs->andInvArray[i];
             if (ic && game::lowerCase(ic->name()) == picture->name())
                 faults.push_back(ic->name() + " is held and still drawn where it was found (" +
-                                 game::viewOf(picture) + ": " + picture->name() + ")");
+                                 (game::viewOf(picture).empty() ? "the play screen" : game::viewOf(picture)) + ": " +
+                                 picture->name() + ")");
         }
     return faults;
 }
