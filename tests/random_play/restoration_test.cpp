@@ -18,9 +18,11 @@ using randomplay::Picture;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kLevelCommands = 90;  // the first views of the level: the sanitizers are slow
 constexpr int kSeededEvents = 30;
+constexpr int kPreludeAtMost = 30;
 #else
 constexpr int kLevelCommands = -1;  // all of it
 constexpr int kSeededEvents = 100;
+constexpr int kPreludeAtMost = 1 << 30;
 #endif
 
 Picture plain(int w, int h, std::uint32_t colour) {
@@ -137,6 +139,7 @@ TEST(Restoration, SeededRandomRunsFindNoDifference) {
         randomplay::PlayerOptions o;
         o.seed = seed;
         o.events = kSeededEvents;
+        o.preludeAtMost = kPreludeAtMost;
         o.restoration = true;
         randomplay::PlayResult r = randomplay::playRandomly(o);
         EXPECT_FALSE(r.failure) << r.failure->report << "\nThe session as a runner script:\n" << randomplay::shrink(r, 20);

@@ -128,30 +128,55 @@ const std::vector<PausingSurface>& pausingSurfaces() {
 }
 
 std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session) {
+    // Finding what shows measures the panels' drawings: kept until the stage
+    // next changes what it shows (which is also when a host draws it again).
+    struct Kept {
+        const PlaySession* session = nullptr;
+        std::uint64_t serial = 0, version = 0;
+        int width = 0, height = 0;
+        std::vector<const PausingSurface*> showing;
+    };
+    static Kept kept;
+    const rt::Stage& st = session.stage();
+    if (kept.session == &session && kept.serial == session.serial() && kept.version == st.renderVersion() &&
+        kept.width == st.width() && kept.height == st.height())
+        return kept.showing;
     std::vector<const PausingSurface*> out;
     for (const PausingSurface& p : pausingSurfaces())
         if (p.shows(session)) out.push_back(&p);
+    kept = {&session, session.serial(), st.renderVersion(), st.width(), st.height(), out};
     return out;
 }
 
-std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+std::vector<const PausingSurface*> panelsLeftOpen(const std::vector<const PausingSurface*>& showing) {
     std::vector<const PausingSurface*> out;
-    bool overlay = screenPartShows(session, "HelpMc");
-    for (const PausingSurface* p : surfacesShowing(session))
+    static const std::string kOverlay = "the help overlay";
+    bool overlay =
+        std::any_of(showing.begin(), showing.end(), [](const PausingSurface* p) { return p->name == kOverlay; });
+    for (const PausingSurface* p : showing)
         if (p->overTheOverlay && !overlay) out.push_back(p);
     return out;
 }
 
-std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
-    std::vector<const PausingSurface*> out = surfacesShowing(session);
+std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+    return panelsLeftOpen(surfacesShowing(session));
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const std::vector<const PausingSurface*>& showing,
+                                                   bool panelsLeftOpenKnown) {
+    std::vector<const PausingSurface*> out = showing;
     if (!panelsLeftOpenKnown) return out;
-    std::vector<const PausingSurface*> left = panelsLeftOpen(session);
+    std::vector<const PausingSurface*> left = panelsLeftOpen(showing);
     out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const PausingSurface* p) {
                                  return std::find(left.begin(), left.end(), p) != left.end();
                              }),
               out.end());
     return out;
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
+    return surfacesPausing(surfacesShowing(session), panelsLeftOpenKnown);
 }
 
 bool groupShowing(const PlaySession& session, SurfaceGroup group) {
@@ -248,10 +273,11 @@ void InvariantChecker::checkLock(const PlaySession& session, Findings& found) {
 
 Findings InvariantChecker::afterStep(const PlaySession& session) {
     Findings found;
-    for (const PausingSurface* p : panelsLeftOpen(session))
+    const std::vector<const PausingSurface*> showing = surfacesShowing(session);
+    for (const PausingSurface* p : panelsLeftOpen(showing))
         (panelsLeftOpenKnown_ ? found.known : found.breaks)
             .push_back(std::string(p->name) + " shows without the help overlay, over the game");
-    std::vector<const PausingSurface*> pausing = surfacesPausing(session, panelsLeftOpenKnown_);
+    std::vector<const PausingSurface*> pausing = surfacesPausing(showing, panelsLeftOpenKnown_);
     // Shown both before and after the step: nothing in between may have run the game.
     std::vector<const PausingSurface*> throughout;
     if (sampled_)

@@ -38,8 +38,11 @@ std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session);
 bool groupShowing(const PlaySession& session, SurfaceGroup group);
 // Panels of the help overlay that show while the overlay does not.
 std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session);
+std::vector<const PausingSurface*> panelsLeftOpen(const std::vector<const PausingSurface*>& showing);
 // What shows and pauses the game: the panels left open out when they are a known fault.
 std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown);
+std::vector<const PausingSurface*> surfacesPausing(const std::vector<const PausingSurface*>& showing,
+                                                   bool panelsLeftOpenKnown);
 
 // Faults of the bar as it stands, one line each; none when all is well.
 std::vector<std::string> barFaults(const PlaySession& session);

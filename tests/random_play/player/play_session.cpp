@@ -18,6 +18,8 @@ constexpr size_t kTraceKept = 40;
 }
 
 PlaySession::PlaySession(SessionConfig config) : config_(config) {
+    static std::uint64_t sessions = 0;
+    serial_ = ++sessions;
     game::MyVar = game::MyVarRecord();
     platform_ = std::make_unique<hosts::HeadlessPlatform>([this](const std::string& l) { keepTrace(l); });
     if (config_.probeAnswers)

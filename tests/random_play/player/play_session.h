@@ -56,6 +56,8 @@ public:
     const std::deque<std::string>& recentTrace() const { return trace_; }
 
     const SessionConfig& config() const { return config_; }
+    // Tells this session from any other made in this process.
+    std::uint64_t serial() const { return serial_; }
     rt::Stage& stage() { return *stage_; }
     const rt::Stage& stage() const { return *stage_; }
     hosts::HeadlessPlatform& platform() { return *platform_; }
@@ -72,6 +74,7 @@ private:
     void keepTrace(const std::string& line);
 
     SessionConfig config_;
+    std::uint64_t serial_;
     std::unique_ptr<hosts::HeadlessPlatform> platform_;
     std::unique_ptr<rt::Stage> stage_;
     std::unique_ptr<runner::ScriptRunner> runner_;

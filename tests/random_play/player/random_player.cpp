@@ -375,6 +375,8 @@ static void choosePrelude(const PlayerOptions& options, rt::Random& rng, PlayRes
     }
     const std::vector<int>& cuts = levelCutPoints();
     result.preludeCommands = rng.below(kTitleScreenOneIn) == 0 ? 0 : cuts[size_t(rng.below(int(cuts.size())))];
+    while (result.preludeCommands > options.preludeAtMost)
+        result.preludeCommands = *(std::lower_bound(cuts.begin(), cuts.end(), result.preludeCommands) - 1);
 }
 
 PlayResult playRandomly(const PlayerOptions& options) {

@@ -34,6 +34,8 @@ struct PlayerOptions {
     std::optional<bool> probeAnswers;
     std::optional<int> preludeHeld;
     std::optional<int> preludeCommands;
+    // The seed's own choice is cut to at most this many commands (runs kept short).
+    int preludeAtMost = 1 << 30;
     // Leave every view entered and come back, comparing the pictures.
     bool restoration = false;
     // Where the two pictures of each restoration difference are written ("" none).
