@@ -59,8 +59,10 @@ constexpr int kLongestWaitFrames = 300;
 constexpr size_t kDifferencesKept = 20;
 // Events in a row with something standing over the game, after which it
 // has no way back to the game: the player taps what a finger reaches, so a
-// way out would have been taken long before.
-constexpr int kStuckEvents = 300;
+// way out would have been taken long before. (Over the help overlay, whose
+// panels come and go and disarm its buttons while they slide, one run in a
+// million events went 300 without finding its close button in time.)
+constexpr int kStuckEvents = 600;
 
 std::string joined(const std::vector<std::string>& lines, const std::string& indent) {
     std::string out;
