@@ -87,6 +87,9 @@ public:
     void scheduleTimer(const std::shared_ptr<Timer>& t);
     void unscheduleTimer(Timer* t);
     void addTween(std::shared_ptr<Tween> t);
+    // How many tweens are still moving their targets (for tools that wait
+    // until every motion has ended).
+    int movingTweens() const;
     std::uint64_t nextSequence() { return ++sequence_; }
 
     Random& random() { return random_; }
