@@ -138,13 +138,13 @@ std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session) {
     };
     static Kept kept;
     const rt::Stage& st = session.stage();
-    if (kept.session == &session && kept.serial == session.serial() && kept.version == st.renderVersion() &&
+    if (kept.session == &session && kept.serial == session.serial() && kept.version == const_cast<rt::Stage&>(st).root().subtreeVersion() &&
         kept.width == st.width() && kept.height == st.height())
         return kept.showing;
     std::vector<const PausingSurface*> out;
     for (const PausingSurface& p : pausingSurfaces())
         if (p.shows(session)) out.push_back(&p);
-    kept = {&session, session.serial(), st.renderVersion(), st.width(), st.height(), out};
+    kept = {&session, session.serial(), const_cast<rt::Stage&>(st).root().subtreeVersion(), st.width(), st.height(), out};
     return out;
 }
 
