@@ -28,8 +28,10 @@ void registerRoomClasses(rt::SymbolLibrary& library) {
     }
     for (const CompartmentRow& r : compartments()) on<Compartment>(library, r.symbol);
     for (const HostRow& r : hosts()) on<HostClip>(library, r.symbol);
-    for (const CodeLockRow& r : codeLocks()) on<WheelLock>(library, r.symbol);
-    on<DigitLock>(library, "codeLock3");
+    for (const CodeLockRow& r : codeLocks()) {
+        if (isDigitLock(r)) on<DigitLock>(library, r.symbol);
+        else on<WheelLock>(library, r.symbol);
+    }
     for (int k = 1; k <= 9; ++k) on<BrushArea>(library, "brushBoard.b" + std::to_string(k));
     for (const BoardRow& b : boards())
         for (int k = 1; k <= int(b.pieces.size()); ++k) on<SlotClip>(library, slotSymbol(b, k));
