@@ -24,7 +24,7 @@ struct WheelSpec {
 
 struct CodeLockRow {
     const char* symbol;
-    std::vector<WheelSpec> wheels;  // a wheel lock's wheels
+    std::vector<WheelSpec> wheels = {};  // a wheel lock's wheels
     const char* digits = "";        // a digit lock's code, one digit a window
     Flag clue;
     Flag solved;

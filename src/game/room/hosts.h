@@ -28,7 +28,7 @@ struct HostRow {
     // after frame, they rest at once at a3 and `setsOnRevealed` is set.
     Flag revealedBy = nullptr;
     Flag setsOnRevealed = nullptr;
-    std::vector<const char*> revealedParts;  // paths under the host
+    std::vector<const char*> revealedParts = {};  // paths under the host
     // An icon the after frame keeps hidden in the close-up once `hidesIconWhen` is set.
     const char* hidesIcon = "";
     Flag hidesIconWhen = nullptr;
