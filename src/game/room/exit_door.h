@@ -6,6 +6,9 @@
 
 namespace game {
 
+// The flag that opens the way out.
+inline constexpr Flag kExitOpensWhen = &MyVarRecord::Woods_hitted;
+
 class ExitDoor : public ObjectClip {
 public:
     void setup() override;

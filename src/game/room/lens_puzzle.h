@@ -17,6 +17,8 @@ struct LensConstants {
     double pictureOffset = 1;
     int gain = 1, loss = 2, needed = 38;
     double successDelayMs = 300;
+    Flag introSeen = &MyVarRecord::hairpin1_hitted;  // the holder's intro has played through
+    Flag solved = &MyVarRecord::PuzzDone;            // the meter was filled
 };
 const LensConstants& lensConstants();
 

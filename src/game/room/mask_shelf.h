@@ -21,6 +21,11 @@ const std::vector<BlockMove>& blockMoves();
 const BlockMove* blockMove(int block);
 bool allMasksTaken();
 
+// The door's trigger and its flag; the masks waiting on the shelf.
+inline constexpr const char* kShelfTrigger = "Move1";
+inline constexpr Flag kShelfOpened = &MyVarRecord::Move1;
+const std::vector<ItemPickup>& shelfMasks();
+
 class ShelfDoor : public ObjectClip {
 public:
     void setup() override;
