@@ -32,7 +32,9 @@ const std::vector<CodeLockRow>& codeLocks() {
          .solved = &V::Check4,
          .takesIcon = "Beaker",
          .delayMs = 200,
-         .confirmButton = true},
+         .confirmButton = true,
+         .button = "btn",
+         .buttonControl = "Move9"},
     };
     return rows;
 }
@@ -55,7 +57,7 @@ void WheelLock::onUnsolved() {
     for (const WheelSpec& spec : lock_->wheels)
         if (rt::Clip* wheel = clip(spec.name)) armWheel(*wheel, spec);
     if (lock_->confirmButton)
-        if (rt::Clip* button = clip("btn")) armButton(*button);
+        if (rt::Clip* button = clip(lock_->button)) armButton(*button);
 }
 
 void WheelLock::armWheel(rt::Clip& wheel, const WheelSpec& spec) {
@@ -131,11 +133,11 @@ void WheelLock::armButton(rt::Clip& button) {
     rt::Clip* b = &button;
     if (button.totalFrames() >= 2)
         button.addFrameScript(2, [this] {
-            if (!MyVar.Check4) return;  // pressed too early: it stays down until the view is shown again
-            MyVar.Move9 = true;
+            if (!(MyVar.*lock_->solved)) return;  // pressed too early: it stays down until the view is shown again
+            if (row_->alsoSolved) MyVar.*row_->alsoSolved = true;
             open();
         });
-    arm(button.childByName("Move9"), "Move9", [this, b] {
+    arm(button.childByName(lock_->buttonControl), lock_->buttonControl, [this, b] {
         cue("butsound");
         b->gotoAndStop(2);
     });

@@ -30,7 +30,9 @@ struct CodeLockRow {
     Flag solved;
     const char* takesIcon = "";  // the item the opening uses up
     double delayMs = 500;        // from the accepted code to the after frame
-    bool confirmButton = false;  // lock 4: the code sets its flag; the button `btn` opens it
+    bool confirmButton = false;  // lock 4: the code sets its flag; the button opens it
+    const char* button = "";         // the button clip and the control on it
+    const char* buttonControl = "";  // (its press sets the host's second solved flag)
 };
 
 const std::vector<CodeLockRow>& codeLocks();

@@ -18,6 +18,7 @@ struct HairpinRules {
     Flag pickUsed = &MyVarRecord::hairpin_hitted;
 };
 const HairpinRules& hairpinRules();
+inline constexpr const char* kHairpinSymbol = "hairpinOpen";
 
 class HairpinClip : public ObjectClip {
 public:
@@ -33,6 +34,7 @@ private:
 // The book on the reading stand of f21: taken, it shows its second frame as it flies.
 // How the book flies from the stand.
 const ItemPickup& bookPickup();
+inline constexpr const char* kBookSymbol = "bookClip";
 
 class BookClip : public ObjectClip {
 public:

@@ -22,6 +22,10 @@ struct LensConstants {
 };
 const LensConstants& lensConstants();
 
+// The symbols the two classes stand on.
+inline constexpr const char* kLensHolderSymbol = "lensBoard.box";
+inline constexpr const char* kLensPuzzleSymbol = "lensBoard.box.puzMc";
+
 // The holder `box`: frame 1 plays the intro `boxin` unless it has been seen,
 // frame 2 holds the puzzle.
 class LensHolder : public ObjectClip {

@@ -25,6 +25,9 @@ bool allMasksTaken();
 inline constexpr const char* kShelfTrigger = "Move1";
 inline constexpr Flag kShelfOpened = &MyVarRecord::Move1;
 const std::vector<ItemPickup>& shelfMasks();
+inline constexpr const char* kShelfDoorSymbol = "shelfDoor";
+inline constexpr const char* kMaskShelfSymbol = "maskShelf";
+inline constexpr const char* kShelfKeySymbol = "maskShelf.Key2";  // the key drawn in the lock, which taps pass through
 
 class ShelfDoor : public ObjectClip {
 public:
