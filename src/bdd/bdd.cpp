@@ -52,15 +52,53 @@ Node Manager::make(std::uint32_t var, Node lo, Node hi) {
 }
 
 void Manager::growUnique() {
-    std::vector<Node> bigger(unique_.size() * 2, 0);
-    std::size_t mask = bigger.size() - 1;
+    // The computed cache grows along, up to a quarter of the unique table.
+    if (cache_.size() * 4 < unique_.size() * 2) cache_.assign(cache_.size() * 2, CacheEntry{});
+    rehash(unique_.size() * 2);
+}
+
+void Manager::rehash(std::size_t slots) {
+    std::vector<Node> table(slots, 0);
+    std::size_t mask = table.size() - 1;
     for (Node n = 2; n < Node(nodes_.size()); ++n) {
         const NodeData& d = nodes_[n];
         std::size_t i = hash3(d.var, d.lo, d.hi) & mask;
-        while (bigger[i] != 0) i = (i + 1) & mask;
-        bigger[i] = n;
+        while (table[i] != 0) i = (i + 1) & mask;
+        table[i] = n;
     }
-    unique_.swap(bigger);
+    unique_.swap(table);
+}
+
+std::vector<Node> Manager::compact(const std::vector<Node>& roots) {
+    std::vector<bool> live(nodes_.size(), false);
+    live[False] = live[True] = true;
+    std::vector<Node> stack(roots.begin(), roots.end());
+    while (!stack.empty()) {
+        Node n = stack.back();
+        stack.pop_back();
+        if (live[n]) continue;
+        live[n] = true;
+        stack.push_back(nodes_[n].lo);
+        stack.push_back(nodes_[n].hi);
+    }
+    // Children are always older than their parents: renumbering in order keeps that.
+    std::vector<Node> renumber(nodes_.size(), 0);
+    std::vector<NodeData> kept;
+    for (Node n = 0; n < Node(nodes_.size()); ++n) {
+        if (!live[n]) continue;
+        renumber[n] = Node(kept.size());
+        NodeData d = nodes_[n];
+        if (n > True) d = {d.var, renumber[d.lo], renumber[d.hi]};
+        kept.push_back(d);
+    }
+    nodes_.swap(kept);
+    std::size_t slots = kFirstUnique;
+    while (slots < nodes_.size() * 2) slots *= 2;
+    rehash(slots);
+    for (CacheEntry& e : cache_) e = CacheEntry{};
+    std::vector<Node> out;
+    for (Node r : roots) out.push_back(renumber[r]);
+    return out;
 }
 
 Manager::CacheEntry& Manager::slot(std::uint32_t op, Node a, Node b, Node c) {

@@ -3,7 +3,7 @@
 // operators built on it with a computed cache, existential quantification,
 // restriction by literals, counting and picking satisfying assignments.
 // Variables are numbered 0 .. count-1; a lower number is nearer the root.
-// Nodes are never freed: a manager lives as long as one computation.
+// Nodes live until compact() keeps only those its caller still holds.
 #pragma once
 
 #include <cstddef>
@@ -73,6 +73,11 @@ public:
     // Nodes reachable from f, the terminals included.
     std::size_t nodeCount(Node f) const;
 
+    // Frees every node not reachable from `roots` and empties the caches.
+    // Returns the roots' new numbers, in order; every other number the
+    // caller held is void afterwards.
+    std::vector<Node> compact(const std::vector<Node>& roots);
+
 private:
     struct NodeData {
         std::uint32_t var;
@@ -86,6 +91,7 @@ private:
     };
 
     Node make(std::uint32_t var, Node lo, Node hi);
+    void rehash(std::size_t slots);
     Node cofactor(Node f, std::uint32_t var, bool high) const;
     CacheEntry& slot(std::uint32_t op, Node a, Node b, Node c);
     void growUnique();

@@ -164,6 +164,11 @@ void Stage::unscheduleTimer(Timer* t) {
 
 void Stage::addTween(std::shared_ptr<Tween> t) { tweens_.push_back({std::move(t), nowUs_}); }
 
+std::size_t Stage::countedTimers() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(),
+                                [](const auto& t) { return t->running() && t->repeatCount() > 0; }));
+}
+
 void Stage::stepTweens() {
     std::vector<TweenEntry> snapshot = tweens_;
     for (auto& entry : snapshot) {

@@ -187,3 +187,28 @@ TEST(Bdd, RefusesWhatIsNotAVariableOrAConsistentRestriction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bdd, CompactingKeepsWhatIsHeldAndFreesTheRest) {
+    bdd::Manager m(12);
+    bdd::Node kept = bdd::False, dropped = bdd::True;
+    for (int v = 0; v < 12; v += 2) kept = m.either(kept, m.both(m.var(v), m.var(v + 1)));
+    for (int v = 0; v < 12; ++v) dropped = m.differ(dropped, m.var(v));
+    double count = m.satCount(kept);
+    std::size_t keptNodes = m.nodeCount(kept);
+    std::vector<bdd::Node> after = m.compact({kept, bdd::True});
+    EXPECT_EQ(m.size(), keptNodes) << "only the held function's nodes (and the terminals) are left";
+    EXPECT_EQ(after[1], bdd::True);
+    EXPECT_EQ(m.satCount(after[0]), count);
+    // The unique table still finds the kept nodes: rebuilding the function gives the same node.
+    bdd::Node again = bdd::False;
+    for (int v = 0; v < 12; v += 2) again = m.either(again, m.both(m.var(v), m.var(v + 1)));
+    EXPECT_EQ(again, after[0]);
+    // And what was dropped is made afresh, correctly.
+    bdd::Node parity = bdd::True;
+    for (int v = 0; v < 12; ++v) parity = m.differ(parity, m.var(v));
+    EXPECT_EQ(m.satCount(parity), 2048);
+}
+
+}  // namespace

@@ -38,13 +38,16 @@ struct Variables {
     int add(const std::string& name);
 };
 
-// What a move does, in order: when `when` holds, `sets` are assigned and
-// `then` follows; otherwise `otherwise` does.
+// What a move does, in order: when `when` holds, `sets` are assigned, each
+// variable of `mayRaise` may turn true (what the model cannot tell, such as
+// which further areas a stroke of the brush meets), and `then` follows;
+// otherwise `otherwise` does.
 struct Effect;
 using Effects = std::vector<Effect>;
 struct Effect {
     Cond when = Cond::always();
     std::vector<bdd::Literal> sets;
+    std::vector<int> mayRaise;
     Effects then;
     Effects otherwise;
 };
@@ -77,7 +80,7 @@ struct LevelModel {
     Variables vars;
     std::vector<bool> start;  // the state a new game starts in, in the first view
     std::vector<Move> moves;
-    Cond goal;                // the escape: the congratulation screen follows
+    Cond goal = Cond::never();  // the escape: the congratulation screen follows
 
     // Whether the state stands in this view.
     Cond inView(const std::string& label) const;
