@@ -94,6 +94,11 @@ public:
 
     Random& random() { return random_; }
 
+    // What is still due: tweens running, and running timers that stop by
+    // themselves after a count (a test waits for both to settle).
+    std::size_t runningTweens() const { return tweens_.size(); }
+    std::size_t countedTimers() const;
+
     // --- size ---------------------------------------------------------------------
     int width() const { return width_; }
     int height() const { return height_; }

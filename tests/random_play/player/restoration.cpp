@@ -201,7 +201,7 @@ bool wayBackWillBeOpen(const PlaySession& session) {
             for (const game::HotspotRow& row : game::hotspots())
                 if (v->downTo == std::string(row.wall) &&
                     (std::string(v->label) == row.opens || (std::string(v->label) == "f6" && std::string(row.name) == "mv12")) &&
-                    row.armed(game::MyVar))
+                    game::hotspotArmed(row, game::MyVar))
                     return true;
             return false;
         case game::ViewKind::Inspect: {
