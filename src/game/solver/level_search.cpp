@@ -59,7 +59,8 @@ bdd::Node LevelSearch::applyEffects(bdd::Node set, const Effects& effects) {
                 for (bdd::Literal l : sets) vars.push_back(l.var);
                 yes = bdd_.both(bdd_.exists(yes, vars), bdd_.cube(sets));
             }
-            for (int v : e.mayRaise) yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, {levelOf_[size_t(v)]}), variable(v)));
+            for (int v : e.mayRaise)
+                yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, {bdd::Node(levelOf_[size_t(v)])}), variable(v)));
             yes = applyEffects(yes, e.then);
         }
         if (no != bdd::False) no = applyEffects(no, e.otherwise);
