@@ -14,6 +14,7 @@
 #include "game/state/my_var.h"
 #include "invariants.h"
 #include "restoration.h"
+#include "motion.h"
 #include "runtime/random.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -150,6 +151,7 @@ public:
     const std::vector<std::string>& steps() const { return steps_; }
     // The latest known fault seen since the last call, if any.
     std::string takeKnown() { return std::exchange(known_, std::string()); }
+    void noteDifference(std::string d) { differences_.push_back(std::move(d)); }
     // Restoration differences found since the last call.
     std::vector<std::string> takeDifferences() { return std::exchange(differences_, {}); }
 
@@ -235,7 +237,15 @@ private:
         if (!gs) return false;
         view = checked_ = gs->currentView();
         if (still < kRestFrames) {
-            if (surfacesShowing(run_->session()).empty()) ++stats_->neverAtRest;
+            if (surfacesShowing(run_->session()).empty()) {
+                ++stats_->neverAtRest;
+                // Every animation of a view ends: one that plays on never lets it rest.
+                std::vector<std::string> moving = whatMoves(run_->session());
+                std::string list;
+                for (const std::string& m : moving) list += (list.empty() ? "" : ", ") + m;
+                if (!moving.empty())
+                    run_->noteDifference("restoration: " + view + " never comes to rest: " + list + " play on");
+            }
             return false;
         }
         return true;
