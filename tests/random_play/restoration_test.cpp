@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "game/play/game_screen.h"
+#include "motion.h"
 #include "random_player.h"
 
 namespace {
@@ -138,6 +140,25 @@ TEST(Restoration, TheLensChaseLeavesOutOnlyItsLens) {
     for (const rt::Rect& r : p.blanked) left += r.width * r.height;
     EXPECT_GE(p.blanked.size(), 3u) << "the timer, the lens and what shows through it";
     EXPECT_LT(left, 0.15 * p.width * p.height);
+}
+
+// What keeps a view from resting is named: the lens board's intro while it
+// plays, and nothing once it has ended.
+TEST(Restoration, WhatMovesIsNamedUntilItEnds) {
+    randomplay::PlaySession s({.seed = 1, .probeAnswers = false});
+    std::string error;
+    ASSERT_TRUE(s.play(std::string(kToF1) +
+                           "set MyVar.hairpin_hitted true\n"
+                           "tap gameAll.games.rightbtn\nwait 1s\ntap gameAll.games.v_f2.mv14\nwait 2f\n",
+                       error))
+        << error;
+    std::vector<std::string> moving = randomplay::whatMoves(s);
+    EXPECT_NE(std::find(moving.begin(), moving.end(), "v_f14.box1.box.boxin"), moving.end())
+        << (moving.empty() ? "nothing" : moving.front());
+    EXPECT_FALSE(randomplay::viewAtRest(s));
+    ASSERT_TRUE(s.play("wait 2s\n", error)) << error;
+    EXPECT_EQ(randomplay::whatMoves(s), std::vector<std::string>{});
+    EXPECT_TRUE(randomplay::viewAtRest(s));
 }
 
 // The level's own script, from the title screen to the escape, with every
