@@ -18,7 +18,8 @@
 //
 // bench_random_play --replay FILE [--seeds S] [--probe] plays a runner script
 // on the seed's stage (the probe answered with --probe) and prints, line by
-// line, where the game stands and which invariant broke.
+// line, where the game stands and which invariant broke (a restoration
+// pair's pictures compared too).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 
 #include "invariants.h"
 #include "random_player.h"
+#include "restoration.h"
 
 namespace {
 
@@ -77,6 +79,11 @@ int replay(const std::string& file, randomplay::SessionConfig config) {
     std::vector<std::string> broke;
     session.setStepHook([&] {
         for (std::string& b : checker.afterStep(session).breaks) broke.push_back(std::move(b));
+    });
+    randomplay::PictureChecker pictures;
+    session.setSnapshotHook([&](const std::string& name, std::string&) {
+        if (std::optional<std::string> d = pictures.onSnapshot(session, name)) broke.push_back(*d);
+        return true;
     });
     for (const runner::Command& c : commands) {
         std::string why;

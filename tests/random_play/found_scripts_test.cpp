@@ -1,6 +1,6 @@
 // The faults the random player found, each kept as the runner script it was
 // cut down to (found/*.txt): replayed on the whole game, every invariant
-// holds.
+// holds and the pictures of each restoration pair are the same.
 #include <gtest/gtest.h>
 
 #include <filesystem>

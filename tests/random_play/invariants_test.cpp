@@ -135,6 +135,17 @@ const PlantedFault kFaults[] = {
      .plant = takeTheLock,
      .reported = "the input lock is held with nothing moving for 5[0-9]{3} ms \\(view main\\)",
      .after = "wait 5100ms\n"},
+    {.name = "the input lock held while something plays on and on",
+     .held = 0,
+     .item = "",
+     .then = "",
+     .plant =
+         [](PlaySession& s) {
+             takeTheLock(s);
+             rt::Tween::start(s.stage(), s.games()->viewContent()->self(), "alpha", rt::Ease::Linear, 1, 0.9, 40);
+         },
+     .reported = "the input lock is held for 30[0-9]{3} ms \\(view main, moving: 1 tweens\\)",
+     .after = "wait 30100ms\n"},
     {.name = "the play timer counting in the background",
      .held = 0,
      .item = "",

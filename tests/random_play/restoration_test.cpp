@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "game/play/game_screen.h"
+#include "motion.h"
 #include "random_player.h"
 
 namespace {
@@ -74,6 +76,13 @@ const Pair kPairs[] = {
               "snapshot restore1_f1_back.png\n",
      .reported = "^restoration: f1 shows [0-9]+ pixels otherwise after leaving and coming back, in the box "
                  "[0-9]+,[0-9]+ to [0-9]+,[0-9]+ \\(flags changed meanwhile: Move3\\)$"},
+    {.name = "the lens chase left and entered again: its lens starts elsewhere, the rest is the same",
+     .lines = "set MyVar.hairpin_hitted true\nset MyVar.hairpin1_hitted true\n"
+              "tap gameAll.games.rightbtn\nwait 1s\ntap gameAll.games.v_f2.mv14\nwait 1s\n"
+              "snapshot restore1_f14_entry.png\n"
+              "tap gameAll.games.downbtn\nwait 1s\ntap gameAll.games.v_f2.mv14\nwait 2s\n"
+              "snapshot restore1_f14_back.png\n",
+     .reported = ""},
     {.name = "an entry never entered again compares nothing",
      .lines = "snapshot restore1_f1_entry.png\nset MyVar.Move3 true\ntap gameAll.games.v_f1.mv6\nwait 1s\n",
      .reported = ""},
@@ -113,6 +122,43 @@ TEST(Restoration, ADifferenceIsBoxedWhereItShows) {
     EXPECT_LE(std::stoi(m[3]), int(box.x + box.width) + 1);
     EXPECT_LE(std::stoi(m[4]), int(box.y + box.height) + 1);
     EXPECT_EQ(checker.compared(), 1);
+}
+
+// While the chase runs only its lens, the picture seen through it and the
+// cross-hair are left out of the picture: the board around them is compared.
+TEST(Restoration, TheLensChaseLeavesOutOnlyItsLens) {
+    randomplay::PlaySession s({.seed = 1, .probeAnswers = false});
+    std::string error;
+    ASSERT_TRUE(s.play(std::string(kToF1) +
+                           "set MyVar.hairpin_hitted true\nset MyVar.hairpin1_hitted true\n"
+                           "tap gameAll.games.rightbtn\nwait 1s\ntap gameAll.games.v_f2.mv14\nwait 1s\n",
+                       error))
+        << error;
+    ASSERT_EQ(s.games()->currentView(), "f14");
+    Picture p = randomplay::takePicture(s);
+    double left = 0;
+    for (const rt::Rect& r : p.blanked) left += r.width * r.height;
+    EXPECT_GE(p.blanked.size(), 3u) << "the timer, the lens and what shows through it";
+    EXPECT_LT(left, 0.15 * p.width * p.height);
+}
+
+// What keeps a view from resting is named: the lens board's intro while it
+// plays, and nothing once it has ended.
+TEST(Restoration, WhatMovesIsNamedUntilItEnds) {
+    randomplay::PlaySession s({.seed = 1, .probeAnswers = false});
+    std::string error;
+    ASSERT_TRUE(s.play(std::string(kToF1) +
+                           "set MyVar.hairpin_hitted true\n"
+                           "tap gameAll.games.rightbtn\nwait 1s\ntap gameAll.games.v_f2.mv14\nwait 2f\n",
+                       error))
+        << error;
+    std::vector<std::string> moving = randomplay::whatMoves(s);
+    EXPECT_NE(std::find(moving.begin(), moving.end(), "v_f14.box1.box.boxin"), moving.end())
+        << (moving.empty() ? "nothing" : moving.front());
+    EXPECT_FALSE(randomplay::viewAtRest(s));
+    ASSERT_TRUE(s.play("wait 2s\n", error)) << error;
+    EXPECT_EQ(randomplay::whatMoves(s), std::vector<std::string>{});
+    EXPECT_TRUE(randomplay::viewAtRest(s));
 }
 
 // The level's own script, from the title screen to the escape, with every

@@ -135,4 +135,31 @@ TEST_F(Lens, ASolvedBoardComesBackWithNoStepLeftRunning) {
     EXPECT_FALSE(stage->root().hasEventListener(rt::EventType::TouchEnd, "lensLift"));
 }
 
+// The wall's mirror of the board holds the holder's first frame: its intro
+// rests at the start until the hairpin is in and the intro seen, then on
+// its last frame, never playing on by itself.
+TEST_F(Lens, TheMirrorsIntroRestsOnTheFrameItsFlagsSay) {
+    struct Case {
+        const char* name;
+        bool hairpinIn, introSeen;
+        bool atLastFrame;
+    };
+    for (const Case& c : {Case{.name = "the hairpin in, the intro not seen", .hairpinIn = true, .introSeen = false,
+                               .atLastFrame = false},
+                          Case{.name = "the intro seen, the chase not won", .hairpinIn = true, .introSeen = true,
+                               .atLastFrame = true}}) {
+        SCOPED_TRACE(c.name);
+        MyVar = game::MyVarRecord();
+        MyVar.hairpin_hitted = c.hairpinIn;
+        MyVar.hairpin1_hitted = c.introSeen;
+        enterGame();
+        go("f2");
+        frames(20);
+        rt::Clip* intro = clipInView("mir14.box.boxin");
+        ASSERT_NE(intro, nullptr);
+        EXPECT_FALSE(intro->isPlaying());
+        EXPECT_EQ(intro->currentFrame(), c.atLastFrame ? intro->totalFrames() : 1);
+    }
+}
+
 }  // namespace

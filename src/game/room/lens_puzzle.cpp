@@ -24,6 +24,8 @@ void LensHolder::setup() {
         rt::Clip* intro = clip("boxin");
         if (MyVar.*lensConstants().introSeen || !intro) {
             if (!mirror()) gotoAndStop(2);
+            // A mirror keeps this frame, the intro seen resting on its end.
+            else if (intro) intro->gotoAndStop(intro->totalFrames());
             return;
         }
         intro->gotoAndStop(1);

@@ -258,16 +258,26 @@ std::vector<std::string> pictureFaults(const PlaySession& session) {
 void InvariantChecker::checkLock(const PlaySession& session, Findings& found) {
     game::GameScreen* gs = session.games();
     double now = session.stage().now();
-    if (!gs || !gs->swipe || somethingMoves(session)) {
-        lockIdleMs_ = 0;
+    if (!gs || !gs->swipe) {
+        lockIdleMs_ = lockHeldMs_ = 0;
         lockTold_ = false;
         return;
     }
-    if (sampled_ && !paused_ && !gamePaused(session)) lockIdleMs_ += now - sampledAt_;
-    if (lockIdleMs_ > kLockIdleLimitMs && !lockTold_) {
+    bool counts = sampled_ && !paused_ && !gamePaused(session);
+    if (counts) lockHeldMs_ += now - sampledAt_;
+    if (somethingMoves(session)) lockIdleMs_ = 0;
+    else if (counts) lockIdleMs_ += now - sampledAt_;
+    if (lockTold_) return;
+    if (lockIdleMs_ > kLockIdleLimitMs) {
         lockTold_ = true;
         found.breaks.push_back("the input lock is held with nothing moving for " + number(std::round(lockIdleMs_)) +
                                " ms (view " + gs->currentView() + ")");
+    } else if (lockHeldMs_ > kLockLimitMs) {
+        lockTold_ = true;
+        std::string moving;
+        for (const std::string& m : whatMoves(session)) moving += (moving.empty() ? "" : ", ") + m;
+        found.breaks.push_back("the input lock is held for " + number(std::round(lockHeldMs_)) + " ms (view " +
+                               gs->currentView() + ", moving: " + moving + ")");
     }
 }
 

@@ -8,7 +8,8 @@
 //   - no held item is still drawn where it was found (its item picture in
 //     the view, a compartment or a mirror);
 //   - the input lock is never held for more than 5 s of play with nothing
-//     moving (no tween, no clip of the view playing);
+//     moving (no tween, no clip of the view playing), nor for more than
+//     30 s whatever moves;
 //   - the play timer does not count while the game is paused (ScreenFlow's
 //     Pause, or the app in the background).
 // An exception thrown by the game is reported by the session itself.
@@ -50,8 +51,11 @@ std::vector<std::string> barFaults(const PlaySession& session);
 // Held items whose picture still shows on the play screen, one line each.
 std::vector<std::string> pictureFaults(const PlaySession& session);
 
-// The longest the input lock may be held with nothing moving, in ms of play.
+// The longest the input lock may be held with nothing moving, in ms of
+// play; and held at all, whatever moves (no animation of the level lasts
+// half as long: one that plays on and on keeps the player out).
 constexpr double kLockIdleLimitMs = 5000;
+constexpr double kLockLimitMs = 30000;
 
 struct Findings {
     std::vector<std::string> breaks;
@@ -79,6 +83,7 @@ private:
     std::vector<const PausingSurface*> showing_;
     double sampledAt_ = 0;     // virtual ms of the last sample
     double lockIdleMs_ = 0;    // play with the lock held and nothing moving, since the last motion
+    double lockHeldMs_ = 0;    // play with the lock held
     bool lockTold_ = false;    // this stretch of the lock has been reported
 };
 

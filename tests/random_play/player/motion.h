@@ -2,6 +2,9 @@
 // wait for, and what a view must be done with before its picture is taken.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "play_session.h"
 
 namespace randomplay {
@@ -10,5 +13,8 @@ namespace randomplay {
 // play screen itself) playing through its frames. The loaders' endless
 // spinners, outside the views, do not count.
 bool somethingMoves(const PlaySession& session);
+
+// What moves now, for a report: the tweens' count and the playing clips' paths.
+std::vector<std::string> whatMoves(const PlaySession& session);
 
 }  // namespace randomplay

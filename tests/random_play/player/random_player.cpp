@@ -13,8 +13,9 @@
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "invariants.h"
-#include "restoration.h"
+#include "restoration_check.h"
 #include "runtime/random.h"
+#include "session_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -48,14 +49,9 @@ void noteWhere(std::uint64_t, int, const std::string&) {}
 #endif
 
 constexpr size_t kRecentEvents = 12;
-constexpr size_t kMostBreaks = 20;
 // One seed in this many starts on the title screen; the others play the
 // level's script to a point of it first.
 constexpr int kTitleScreenOneIn = 5;
-// A view is at rest once it has stood still this long; one that does not
-// within the longest wait is not checked.
-constexpr int kRestFrames = 30;
-constexpr int kLongestWaitFrames = 300;
 constexpr size_t kDifferencesKept = 20;
 // Events in a row with something standing over the game, after which it
 // has no way back to the game: the player taps what a finger reaches, so a
@@ -70,210 +66,6 @@ std::string joined(const std::vector<std::string>& lines, const std::string& ind
     return out;
 }
 
-// A runner line that is input (not time, not a snapshot).
-bool isInput(const std::string& line) {
-    for (const char* verb : {"tap ", "press ", "move ", "release ", "drag ", "swipe ", "type ", "key ", "follow "})
-        if (line.rfind(verb, 0) == 0) return true;
-    return false;
-}
-
-// Runs of "wait 1f" as one "wait Nf": the same frames, shorter scripts.
-std::string joinedSteps(const std::vector<std::string>& lines) {
-    std::string out;
-    for (size_t i = 0; i < lines.size();) {
-        size_t j = i;
-        while (j < lines.size() && lines[j] == "wait 1f") ++j;
-        if (j - i > 1) {
-            out += "wait " + std::to_string(j - i) + "f\n";
-            i = j;
-            continue;
-        }
-        out += lines[i++] + "\n";
-    }
-    return out;
-}
-
-// One session at a time with its checker, a new one when the app exits; it
-// keeps what each step played, every break and every restoration difference.
-class Run {
-public:
-    Run(SessionConfig config, bool panelsLeftOpenKnown, std::string picturesDir = "")
-        : config_(config), panelsLeftOpenKnown_(panelsLeftOpenKnown), picturesDir_(std::move(picturesDir)) {
-        restart();
-    }
-
-    void restart() {
-        session_ = std::make_unique<PlaySession>(config_);
-        checker_ = InvariantChecker(panelsLeftOpenKnown_);
-        pictures_ = PictureChecker(picturesDir_);
-        steps_.clear();
-        view_.clear();
-        enteredAt_ = 0;
-        session_->setStepHook([this] {
-            if (game::GameScreen* gs = session_->games(); gs && gs->currentView() != view_) {
-                view_ = gs->currentView();
-                enteredAt_ = session_->played().size();
-            }
-            if (breaks_.size() >= kMostBreaks) return;
-            Findings f = checker_.afterStep(*session_);
-            for (std::string& b : f.breaks)
-                if (std::find(breaks_.begin(), breaks_.end(), b) == breaks_.end()) breaks_.push_back(std::move(b));
-            if (!f.known.empty()) known_ = f.known.front();
-        });
-        session_->setSnapshotHook([this](const std::string& name, std::string&) {
-            if (std::optional<std::string> d = pictures_.onSnapshot(*session_, name)) differences_.push_back(*d);
-            return true;
-        });
-    }
-    PlaySession& session() { return *session_; }
-
-    // Plays one step; a line that cannot be carried out is a break too.
-    template <typename Input>
-    bool play(const Input& input) {
-        size_t from = session_->played().size();
-        std::string error;
-        if (!session_->play(input, error)) breaks_.push_back("the game failed or the input was refused: " + error);
-        if (!grouping_) steps_.push_back(linesFrom(from));
-        return breaks_.empty();
-    }
-    // Between the two, everything played makes one step.
-    void beginStep() {
-        grouping_ = true;
-        groupFrom_ = session_->played().size();
-    }
-    void endStep() {
-        grouping_ = false;
-        steps_.push_back(linesFrom(groupFrom_));
-    }
-    void fail(std::string why) { breaks_.push_back(std::move(why)); }
-    const std::vector<std::string>& breaks() const { return breaks_; }
-    const std::vector<std::string>& steps() const { return steps_; }
-    // The latest known fault seen since the last call, if any.
-    std::string takeKnown() { return std::exchange(known_, std::string()); }
-    // Restoration differences found since the last call.
-    std::vector<std::string> takeDifferences() { return std::exchange(differences_, {}); }
-
-    // The view shown now was entered with no input played after its entry.
-    bool enteredCleanly() const {
-        const auto& played = session_->played();
-        for (size_t i = enteredAt_; i < played.size(); ++i)
-            if (isInput(played[i])) return false;
-        return true;
-    }
-
-private:
-    std::string linesFrom(size_t from) const {
-        const auto& played = session_->played();
-        return joinedSteps(std::vector<std::string>(played.begin() + long(from), played.end()));
-    }
-
-    SessionConfig config_;
-    bool panelsLeftOpenKnown_;
-    std::string picturesDir_;
-    bool grouping_ = false;
-    size_t groupFrom_ = 0;
-    std::unique_ptr<PlaySession> session_;
-    InvariantChecker checker_;
-    PictureChecker pictures_;
-    std::vector<std::string> breaks_, steps_, differences_;
-    std::string known_;
-    std::string view_;      // the view shown, as last seen by the step hook
-    size_t enteredAt_ = 0;  // how many lines had been played when it was entered
-};
-
-// The restoration check of one entry: the view brought to rest, pictured,
-// left and entered again by a finger, brought to rest and pictured again.
-// An entry with input played after it (in the same event) is left and
-// entered once first, so that the pictured entry is the view as its flags
-// make it.
-class RestorationCheck {
-public:
-    RestorationCheck(Run& run, rt::Random& rng, PlayStats& stats) : run_(&run), rng_(&rng), stats_(&stats) {}
-
-    // Called between events; false when a step broke an invariant. The
-    // whole check is one step of the session.
-    bool afterEvent() {
-        game::GameScreen* gs = run_->session().games();
-        if (!gs || !surfacesShowing(run_->session()).empty()) return true;
-        if (gs->currentView() == checked_) return true;
-        run_->beginStep();
-        bool ok = check();
-        run_->endStep();
-        return ok;
-    }
-
-private:
-    bool check() {
-        game::GameScreen* gs = run_->session().games();
-        if (!gs || !surfacesShowing(run_->session()).empty()) return true;
-        if (gs->currentView() == checked_) return true;
-        bool clean = run_->enteredCleanly();
-        std::string view;
-        if (!rest(view)) return run_->breaks().empty();
-        if (!clean && !leaveAndReturn(view)) return run_->breaks().empty();
-        int n = ++count_;
-        if (!run_->play(std::string("snapshot ") + entryPictureName(n, view) + "\n")) return false;
-        if (!leaveAndReturn(view)) return run_->breaks().empty();
-        if (!run_->play(std::string("snapshot ") + backPictureName(n, view) + "\n")) return false;
-        ++stats_->entriesChecked;
-        return true;
-    }
-
-    // Waits frame by frame until the view has stood still for a while; a
-    // view that moves on by itself meanwhile (a hand-on) is the one checked.
-    bool rest(std::string& view) {
-        int still = 0;
-        std::vector<double> row, rowBefore;
-        for (int f = 0; f < kLongestWaitFrames && still < kRestFrames; ++f) {
-            // The bar's row scrolls frame by frame, on to its bound, with no tween.
-            row = barRow(run_->session());
-            still = viewAtRest(run_->session()) && row == rowBefore ? still + 1 : 0;
-            rowBefore = row;
-            if (still < kRestFrames && !run_->play(std::string("wait 1f\n"))) return false;
-        }
-        game::GameScreen* gs = run_->session().games();
-        if (!gs) return false;
-        view = checked_ = gs->currentView();
-        if (still < kRestFrames) {
-            if (surfacesShowing(run_->session()).empty()) ++stats_->neverAtRest;
-            return false;
-        }
-        return true;
-    }
-
-    bool leaveAndReturn(const std::string& view) {
-        if (!wayBackWillBeOpen(run_->session())) {
-            ++stats_->noWayBack;
-            return false;
-        }
-        std::optional<std::string> out = wayOut(run_->session(), *rng_);
-        if (!out) {
-            ++stats_->noWayOut;
-            return false;
-        }
-        std::string there;
-        if (!run_->play(*out) || !rest(there)) return false;
-        std::optional<std::string> back = there == view ? std::nullopt : wayBackInto(run_->session(), view, *rng_);
-        if (!back) {
-            ++stats_->noWayBack;
-            return false;
-        }
-        std::string again;
-        if (!run_->play(*back) || !rest(again)) return false;
-        if (again != view) {
-            ++stats_->noWayBack;
-            return false;
-        }
-        return true;
-    }
-
-    Run* run_;
-    rt::Random* rng_;
-    PlayStats* stats_;
-    std::string checked_;  // the view last checked (or found not at rest)
-    int count_ = 0;
-};
-
 std::string describe(const SessionConfig& c, int preludeCommands, int preludeHeld) {
     return "seed " + std::to_string(c.seed) + " (probe " + (c.probeAnswers ? "answered" : "offline") +
            (preludeCommands > 0 ? ", the level's script for " + std::to_string(preludeCommands) + " of its " +
@@ -283,11 +75,6 @@ std::string describe(const SessionConfig& c, int preludeCommands, int preludeHel
            ")";
 }
 
-int flagsSetNow() {
-    int n = 0;
-    for (const game::FlagEntry& f : game::progressFlags()) n += game::MyVar.*f.field ? 1 : 0;
-    return n;
-}
 
 std::string finalState(const PlaySession& s) {
     return standingOf(s) + " at " + std::to_string(s.stage().nowUs()) + " us, gcount " +

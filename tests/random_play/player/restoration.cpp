@@ -26,9 +26,14 @@ std::vector<rt::Rect> changingOnTheirOwn(const PlaySession& s) {
     game::GameScreen* gs = s.games();
     if (!gs) return out;
     if (rt::DisplayObject* times = gs->childByName("times"); times && times->visible()) out.push_back(times->bounds(nullptr));
+    // The chase's lens starts where the stage's random source puts it and
+    // wanders on; the picture shows through it; the cross-hair stands where
+    // the finger last was.
     rt::DisplayObject* content = gs->viewContent();
-    auto* lens = content ? dynamic_cast<game::LensPuzzle*>(content->findPath("box1.box.puzMc")) : nullptr;
-    if (lens && lens->running()) out.push_back(lens->bounds(nullptr));
+    auto* chase = content ? dynamic_cast<game::LensPuzzle*>(content->findPath("box1.box.puzMc")) : nullptr;
+    if (chase && chase->running())
+        for (const char* part : {"lens", "ref", "cHair"})
+            if (rt::DisplayObject* o = chase->childByName(part); o && o->visible()) out.push_back(o->bounds(nullptr));
     return out;
 }
 
@@ -79,7 +84,8 @@ Picture takePicture(const PlaySession& session) {
     p.pixels.resize(size_t(p.width) * size_t(p.height));
     for (int y = 0; y < p.height; ++y)
         std::memcpy(&p.pixels[size_t(y) * size_t(p.width)], data + size_t(y) * size_t(stride), size_t(p.width) * 4);
-    for (const rt::Rect& r : changingOnTheirOwn(session)) blank(p, r);
+    p.blanked = changingOnTheirOwn(session);
+    for (const rt::Rect& r : p.blanked) blank(p, r);
     return p;
 }
 
@@ -140,7 +146,11 @@ std::optional<std::string> PictureChecker::onSnapshot(const PlaySession& session
     if (kept == entries_.end()) return std::nullopt;
     ++compared_;
     Picture back = takePicture(session);
-    std::optional<PictureDifference> d = difference(kept->second.picture, back);
+    // What changes by itself is left out of both, wherever either had it.
+    Picture entry = kept->second.picture;
+    for (const rt::Rect& r : back.blanked) blank(entry, r);
+    for (const rt::Rect& r : entry.blanked) blank(back, r);
+    std::optional<PictureDifference> d = difference(entry, back);
     std::vector<bool> flags = flagsNow();
     std::string changed;
     for (size_t i = 0; i < flags.size() && i < kept->second.flags.size(); ++i)
@@ -153,7 +163,7 @@ std::optional<std::string> PictureChecker::onSnapshot(const PlaySession& session
               std::to_string(d->left) + "," + std::to_string(d->top) + " to " + std::to_string(d->right) + "," +
               std::to_string(d->bottom) + (changed.empty() ? "" : " (flags changed meanwhile: " + changed + ")");
         if (!dir_.empty()) {
-            writePng(kept->second.picture, dir_ + "/" + stem + kEntry);
+            writePng(entry, dir_ + "/" + stem + kEntry);
             writePng(back, dir_ + "/" + stem + kBack);
         }
     }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "play_session.h"
+#include "runtime/geometry.h"
 #include "runtime/random.h"
 
 namespace randomplay {
@@ -26,6 +27,7 @@ namespace randomplay {
 struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;  // premultiplied ARGB, row by row
+    std::vector<rt::Rect> blanked;      // stage boxes left out (cleared to 0)
 };
 
 // The stage as the headless host draws it, with what changes by itself
