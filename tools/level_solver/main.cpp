@@ -32,15 +32,16 @@ void report(Pace pace, bool quiet, bool verbose, bool noSolution) {
     std::printf("escape reachable from   %.0f\n", f.canEscape);
     std::printf("dead ends               %.0f\n", f.deadEnds);
     std::printf("escaped states          %.0f\n", f.escaped);
-    std::printf("breadth-first layers    %d\n", f.depth);
     std::printf("moves never open        %zu\n", f.neverOpen.size());
     for (size_t m : f.neverOpen) std::printf("    %s [%s]\n", model.moves[m].words.c_str(), model.moves[m].view.c_str());
     std::printf("items never held        %zu\n", f.itemsNeverHeld.size());
     for (const std::string& i : f.itemsNeverHeld) std::printf("    %s\n", i.c_str());
     std::printf("items never used        %zu\n", f.itemsNeverUsed.size());
     for (const std::string& i : f.itemsNeverUsed) std::printf("    %s\n", i.c_str());
-    std::printf("shortest solution       %d moves\n", f.shortest);
-    std::printf("search                  %.2f s, %zu diagram nodes\n", f.seconds, f.nodes);
+    std::printf("every solution makes    at least %d moves on the room's objects\n", f.landmarks);
+    std::printf("solution found          %d moves on the room's objects%s, %d moves between views\n", f.shortest,
+                f.shortest == f.landmarks ? " (so a shortest one)" : "", f.steps);
+    std::printf("search                  %.2f s, reachable set %zu nodes, %zu nodes at the end\n", f.seconds, f.reachNodes, f.nodes);
     if (quiet) return;
     for (size_t i = 0; i < f.solution.size(); ++i)
         std::printf("  %3zu. %s\n", i + 1, model.moves[f.solution[i]].words.c_str());

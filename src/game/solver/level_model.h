@@ -73,6 +73,9 @@ struct Move {
     std::string words;    // the move in game words
     Cond guard;
     Effects effects;
+    // A move no solution needs: a compartment's door closed or opened again, a
+    // wipe of the painting beside the eye's area. Counted as free by the search.
+    bool optional = false;
 };
 
 struct LevelModel {

@@ -1,0 +1,139 @@
+#include "solution_planner.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "game/solver/level_search.h"
+#include "game/solver/model_player.h"
+
+namespace game::solver {
+
+namespace {
+void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down) {
+    for (const Effect& e : effects) {
+        for (bdd::Literal l : e.sets) (l.value ? up : down).insert(l.var);
+        up.insert(e.mayRaise.begin(), e.mayRaise.end());
+        raisedBy(e.then, up, down);
+        raisedBy(e.otherwise, up, down);
+    }
+}
+}  // namespace
+
+std::vector<int> landmarks(LevelSearch& search) {
+    const LevelModel& model = search.model();
+    std::set<int> lowered, walkRaised;
+    std::vector<std::set<int>> raises(model.moves.size());
+    for (size_t m = 0; m < model.moves.size(); ++m) {
+        std::set<int> down;
+        raisedBy(model.moves[m].effects, raises[m], down);
+        lowered.insert(down.begin(), down.end());
+        if (betweenViews(model.moves[m])) walkRaised.insert(raises[m].begin(), raises[m].end());
+    }
+    bdd::Node won = search.diagrams().both(search.reachable(), search.goal());
+    std::vector<int> candidates;
+    for (int v : model.vars.flags) {
+        if (model.start[size_t(v)] || lowered.count(v) || walkRaised.count(v)) continue;
+        // True in every escaped state that can be reached.
+        bdd::Node without = search.diagrams().both(won, search.diagrams().negate(search.cond(Cond::var(v))));
+        if (without == bdd::False) candidates.push_back(v);
+    }
+    // Two candidates conflict when one move may raise both; keep a set without conflicts,
+    // the least conflicting first.
+    std::map<int, std::set<int>> conflicts;
+    for (const auto& up : raises)
+        for (int a : up)
+            for (int b : up)
+                if (a != b) conflicts[a].insert(b);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](int a, int b) { return conflicts[a].size() < conflicts[b].size(); });
+    std::vector<int> kept;
+    for (int v : candidates) {
+        bool free = true;
+        for (int k : kept)
+            if (conflicts[v].count(k)) free = false;
+        if (free) kept.push_back(v);
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+namespace {
+struct Walked {
+    std::vector<bool> state;
+    size_t parent;
+    size_t move;
+};
+
+// Every state the moves between views reach from `from`, breadth first.
+std::vector<Walked> walkAround(const LevelModel& model, const std::vector<bool>& from) {
+    std::vector<Walked> out{{from, SIZE_MAX, SIZE_MAX}};
+    std::set<std::vector<bool>> seen{from};
+    for (size_t i = 0; i < out.size(); ++i)
+        for (size_t m = 0; m < model.moves.size(); ++m) {
+            if (!betweenViews(model.moves[m])) continue;
+            ModelPlayer p(model, out[i].state);
+            if (!p.open(model.moves[m])) continue;
+            p.play(model.moves[m]);
+            if (seen.insert(p.state()).second) out.push_back({p.state(), i, m});
+        }
+    return out;
+}
+
+void pathTo(const std::vector<Walked>& walked, size_t i, std::vector<size_t>& moves) {
+    std::vector<size_t> back;
+    for (; walked[i].parent != SIZE_MAX; i = walked[i].parent) back.push_back(walked[i].move);
+    moves.insert(moves.end(), back.rbegin(), back.rend());
+}
+}  // namespace
+
+Plan planToEscape(const LevelModel& model, const std::vector<bool>& from, const std::vector<int>& marks,
+                  const std::function<bool(const std::vector<bool>&)>& canEscape) {
+    Plan plan;
+    std::vector<bool> at = from;
+    std::set<int> landmarkSet(marks.begin(), marks.end());
+    for (int step = 0; step < 1000; ++step) {
+        std::vector<Walked> walked = walkAround(model, at);
+        for (size_t i = 0; i < walked.size(); ++i)
+            if (model.goal.eval(walked[i].state)) {
+                pathTo(walked, i, plan.moves);
+                plan.reachesEscape = true;
+                return plan;
+            }
+        // The acting move raising the most landmarks, then the most flags, then the nearest.
+        int bestGain = -1, bestRaised = 0;
+        size_t bestWalk = 0, bestMove = SIZE_MAX;
+        std::vector<bool> bestState;
+        for (size_t i = 0; i < walked.size(); ++i)
+            for (size_t m = 0; m < model.moves.size(); ++m) {
+                const Move& mv = model.moves[m];
+                if (betweenViews(mv) || mv.optional || !mv.guard.eval(walked[i].state)) continue;
+                ModelPlayer p(model, walked[i].state);
+                p.play(mv);
+                if (!canEscape(p.state())) continue;
+                int gain = 0, raised = 0;
+                for (int v : model.vars.flags) {
+                    if (walked[i].state[size_t(v)] || !p.state()[size_t(v)]) continue;
+                    ++raised;
+                    if (landmarkSet.count(v)) ++gain;
+                }
+                if (raised == 0) continue;  // nothing gained: a lock set anew, a clue seen again
+                if (gain > bestGain || (gain == bestGain && raised > bestRaised)) {
+                    bestGain = gain;
+                    bestRaised = raised;
+                    bestWalk = i;
+                    bestMove = m;
+                    bestState = p.state();
+                }
+            }
+        if (bestMove == SIZE_MAX) return plan;  // stuck
+        pathTo(walked, bestWalk, plan.moves);
+        plan.moves.push_back(bestMove);
+        ++plan.acting;
+        at = bestState;
+    }
+    return plan;
+}
+
+}  // namespace game::solver
