@@ -38,7 +38,8 @@ struct Variables {
     int add(const std::string& name);
 };
 
-// What a move does, in order: when `when` holds, `sets` are assigned, each
+// What a move does, in order: when `when` holds, `sets` are assigned (each
+// variable once at most), each
 // variable of `mayRaise` may turn true (what the model cannot tell, such as
 // which further areas a stroke of the brush meets), and `then` follows;
 // otherwise `otherwise` does.
@@ -47,7 +48,7 @@ using Effects = std::vector<Effect>;
 struct Effect {
     Cond when = Cond::always();
     std::vector<bdd::Literal> sets;
-    std::vector<int> mayRaise;
+    std::vector<int> mayRaise;  // each variable at one place of a move only
     Effects then;
     Effects otherwise;
 };

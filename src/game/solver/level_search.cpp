@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game/solver/solution_planner.h"
 #include "game/solver/variable_order.h"
@@ -73,7 +72,7 @@ bdd::Node LevelSearch::applyEffects(bdd::Node set, const Effects& effects) {
                 for (bdd::Literal l : sets) vars.push_back(l.var);
                 yes = bdd_.both(bdd_.exists(yes, vars), bdd_.cube(sets));
             }
-            for (int v : e.mayRaise) yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, {levelOf_[size_t(v)]}), variable(v)));
+            for (int v : e.mayRaise) yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, std::vector<int>{levelOf_[size_t(v)]}), variable(v)));
             yes = applyEffects(yes, e.then);
         }
         if (no != bdd::False) no = applyEffects(no, e.otherwise);

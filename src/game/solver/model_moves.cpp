@@ -1,7 +1,6 @@
 // The player's moves: the arrows, hotspots and inspect items of the
 // navigation, the pickups, every control of the room's objects as the art
 // places them in the close-ups, the drop rules and the code locks.
-#include <cstdlib>
 #include <stdexcept>
 
 #include "game/play/drop_rules.h"
@@ -29,7 +28,6 @@ std::string join(const std::string& path, const std::string& child) { return pat
 
 void ModelBuilder::addMove(MoveKind kind, const std::string& view, const std::string& subject,
                            const std::string& target, const Cond& guard, Effects effects, bool optional) {
-    if (optional && std::getenv("NO_OPTIONAL")) return;
     Move m{kind, view, subject, target, "", guard && !Cond::var(m_.vars.won), std::move(effects), optional};
     m.words = moveWords(m);
     m_.moves.push_back(std::move(m));
