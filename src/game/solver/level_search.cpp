@@ -13,7 +13,7 @@ bool betweenViews(const Move& m) {
            m.kind == MoveKind::Inspect || m.kind == MoveKind::CloseInspect;
 }
 
-LevelSearch::LevelSearch(const LevelModel& model) : model_(model), bdd_(model.vars.count()) {
+LevelSearch::LevelSearch(const LevelModel& model) : model_(model), start_(model.start), bdd_(model.vars.count()) {
     varAt_ = variableOrder(model);
     levelOf_.assign(varAt_.size(), 0);
     for (size_t level = 0; level < varAt_.size(); ++level) levelOf_[size_t(varAt_[level])] = int(level);
@@ -194,10 +194,11 @@ LevelFigures LevelSearch::figures() {
         if (!used) f.itemsNeverUsed.push_back(icon);
     }
     if (solve_) {
-        std::vector<int> marks = landmarks(*this);
-        f.landmarks = int(marks.size());
+        LowerBound bound = lowerBound(*this, start_);
+        f.landmarks = bound.moves();
+        const std::vector<int>& marks = bound.landmarks;
         bdd::Node escapeSet = canEscape();
-        Plan plan = planToEscape(model_, model_.start, marks,
+        Plan plan = planToEscape(model_, start_, marks,
                                  [this, escapeSet](const std::vector<bool>& s) { return contains(escapeSet, s); });
         f.solution = plan.moves;
         f.steps = int(plan.moves.size()) - plan.acting;

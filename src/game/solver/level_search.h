@@ -48,7 +48,9 @@ public:
 
     bdd::Node cond(const Cond& c);
     bdd::Node state(const std::vector<bool>& s);
-    bdd::Node start() { return state(model_.start); }
+    // The search starts from the model's start, or from another state.
+    void startFrom(const std::vector<bool>& s) { start_ = s; }
+    bdd::Node start() { return state(start_); }
     bdd::Node goal() { return cond(model_.goal); }
     bool contains(bdd::Node set, const std::vector<bool>& s) const;
 
@@ -77,6 +79,7 @@ private:
     void report(const std::string& what, size_t k, bdd::Node set);
 
     const LevelModel& model_;
+    std::vector<bool> start_;
     bdd::Manager bdd_;
     std::vector<int> varAt_;    // level -> variable
     std::vector<int> levelOf_;  // variable -> level

@@ -21,7 +21,7 @@ void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down) {
 }
 }  // namespace
 
-std::vector<int> landmarks(LevelSearch& search) {
+LowerBound lowerBound(LevelSearch& search, const std::vector<bool>& from) {
     const LevelModel& model = search.model();
     std::set<int> lowered, walkRaised;
     std::vector<std::set<int>> raises(model.moves.size());
@@ -34,7 +34,7 @@ std::vector<int> landmarks(LevelSearch& search) {
     bdd::Node won = search.diagrams().both(search.reachable(), search.goal());
     std::vector<int> candidates;
     for (int v : model.vars.flags) {
-        if (model.start[size_t(v)] || lowered.count(v) || walkRaised.count(v)) continue;
+        if (from[size_t(v)] || lowered.count(v) || walkRaised.count(v)) continue;
         // True in every escaped state that can be reached.
         bdd::Node without = search.diagrams().both(won, search.diagrams().negate(search.cond(Cond::var(v))));
         if (without == bdd::False) candidates.push_back(v);
@@ -48,7 +48,8 @@ std::vector<int> landmarks(LevelSearch& search) {
                 if (a != b) conflicts[a].insert(b);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [&](int a, int b) { return conflicts[a].size() < conflicts[b].size(); });
-    std::vector<int> kept;
+    LowerBound bound;
+    std::vector<int>& kept = bound.landmarks;
     for (int v : candidates) {
         bool free = true;
         for (int k : kept)
@@ -56,7 +57,34 @@ std::vector<int> landmarks(LevelSearch& search) {
         if (free) kept.push_back(v);
     }
     std::sort(kept.begin(), kept.end());
-    return kept;
+    // Preconditions: needed by every move that raises some landmark.
+    bdd::Manager& b = search.diagrams();
+    std::set<int> taken(kept.begin(), kept.end());
+    for (int p = 0; p < model.vars.count(); ++p) {
+        if (from[size_t(p)] || walkRaised.count(p) || taken.count(p)) continue;
+        bool neededSomewhere = false;
+        for (int landmark : kept) {
+            bool byAll = true, any = false;
+            for (size_t m = 0; m < model.moves.size() && byAll; ++m) {
+                if (!raises[m].count(landmark)) continue;
+                any = true;
+                bdd::Node without = b.both(search.cond(model.moves[m].guard), b.negate(search.cond(Cond::var(p))));
+                byAll = without == bdd::False;
+            }
+            if (any && byAll) neededSomewhere = true;
+        }
+        if (!neededSomewhere) continue;
+        bool alone = true;
+        for (size_t m = 0; m < model.moves.size() && alone; ++m) {
+            if (!raises[m].count(p)) continue;
+            for (int t : taken)
+                if (raises[m].count(t)) alone = false;
+        }
+        if (!alone) continue;
+        bound.preconditions.push_back(p);
+        taken.insert(p);
+    }
+    return bound;
 }
 
 namespace {

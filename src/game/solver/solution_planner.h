@@ -2,9 +2,12 @@
 //
 // Landmarks: flags that every solution must raise, each by a move that acts
 // on the room (no move between views can), that no move lowers again, and no
-// two of which any single move raises together. Every solution then makes at
-// least as many acting moves as there are landmarks; a plan that makes no
-// more is a shortest one.
+// two of which any single move raises together. Preconditions: further
+// variables every move raising some landmark needs set, which only acting
+// moves raise and none of those raises a landmark or another precondition
+// (lock 4's code before its button). Every solution then makes at least as
+// many acting moves as there are landmarks and preconditions; a plan that
+// makes no more is a shortest one.
 //
 // The plan walks between views breadth first and, at each step, makes the
 // acting move that raises the most landmarks (then the one nearest), never
@@ -20,8 +23,14 @@ namespace game::solver {
 
 class LevelSearch;
 
-// The landmarks, as variable indices; needs the reachable states.
-std::vector<int> landmarks(LevelSearch& search);
+struct LowerBound {
+    std::vector<int> landmarks;      // variable indices
+    std::vector<int> preconditions;  // variable indices
+    int moves() const { return int(landmarks.size() + preconditions.size()); }
+};
+
+// The bound from a state the search started from.
+LowerBound lowerBound(LevelSearch& search, const std::vector<bool>& from);
 
 struct Plan {
     std::vector<size_t> moves;  // every move, the walks between views spelled out
