@@ -16,12 +16,6 @@
 
 namespace game::solver {
 
-// How the player plays between moves.
-enum class Pace {
-    Patient,  // every animation, timer and hand-on completes before the next move
-    Hasty,    // the player may also leave a view in every gap that holds no input lock
-};
-
 struct Variables {
     std::vector<std::string> names;
     std::map<std::string, int> byName;
@@ -79,8 +73,11 @@ struct Move {
     bool optional = false;
 };
 
+// Whether a move only goes between views (it may still set what a view's
+// showing sets, such as a clue seen in a mirror); the others act on the room.
+bool betweenViews(const Move& m);
+
 struct LevelModel {
-    Pace pace = Pace::Patient;
     Variables vars;
     std::vector<bool> start;  // the state a new game starts in, in the first view
     std::vector<Move> moves;
@@ -92,10 +89,17 @@ struct LevelModel {
     std::string viewOf(const std::vector<bool>& state) const;
 };
 
-// The level's model from the game's tables and art.
-LevelModel buildLevelModel(Pace pace = Pace::Patient);
+// The level's model from the game's tables and art. Between two moves the
+// player waits until every animation, timer and hand-on has completed.
+LevelModel buildLevelModel();
 
-// The index of a view in views(), and the view of an index.
+// The index of a view in views().
 int viewIndex(const std::string& label);
+
+// The play in progress in the model's variables: the flags of the record, the
+// icons held, the view shown (the view an inspect view returns to from the
+// record's cframe), the escape from its final score.
+std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record,
+                              const std::vector<std::string>& held, const std::string& view);
 
 }  // namespace game::solver

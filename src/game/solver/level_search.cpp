@@ -8,11 +8,6 @@
 
 namespace game::solver {
 
-bool betweenViews(const Move& m) {
-    return m.kind == MoveKind::Turn || m.kind == MoveKind::Hotspot || m.kind == MoveKind::Back ||
-           m.kind == MoveKind::Inspect || m.kind == MoveKind::CloseInspect;
-}
-
 LevelSearch::LevelSearch(const LevelModel& model) : model_(model), start_(model.start), bdd_(model.vars.count()) {
     varAt_ = variableOrder(model);
     levelOf_.assign(varAt_.size(), 0);

@@ -35,10 +35,6 @@ struct LevelFigures {
     size_t reachNodes = 0;    // nodes of the reachable set
 };
 
-// Whether a move only goes between views (it may still set what a view's
-// showing sets, such as a clue seen in a mirror).
-bool betweenViews(const Move& m);
-
 class LevelSearch {
 public:
     explicit LevelSearch(const LevelModel& model);

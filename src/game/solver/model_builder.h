@@ -18,7 +18,6 @@ namespace game::solver {
 
 class ModelBuilder {
 public:
-    explicit ModelBuilder(Pace pace);
     LevelModel build();
 
 private:

@@ -10,8 +10,8 @@
 // makes no more is a shortest one.
 //
 // The plan walks between views breadth first and, at each step, makes the
-// acting move that raises the most landmarks (then the one nearest), never
-// one that leaves the escape out of reach.
+// nearest acting move that raises a landmark, never one that leaves the
+// escape out of reach.
 #pragma once
 
 #include <functional>
@@ -32,11 +32,27 @@ struct LowerBound {
 // The bound from a state the search started from.
 LowerBound lowerBound(LevelSearch& search, const std::vector<bool>& from);
 
+// The flags that are landmarks whatever the reachable states: false at
+// `from`, raised only by acting moves, lowered by none. A plan that prefers
+// them without the search's proof (the walkthrough's hints).
+std::vector<int> plainLandmarks(const LevelModel& model, const std::vector<bool>& from);
+
 struct Plan {
     std::vector<size_t> moves;  // every move, the walks between views spelled out
     int acting = 0;             // of which moves on the room's objects
     bool reachesEscape = false;
 };
+
+// One step of a plan: the walk to where the chosen acting move is made, and
+// the move (SIZE_MAX when none is left); or the walk to the escape itself.
+struct PlanStep {
+    std::vector<size_t> walk;
+    size_t move = SIZE_MAX;
+    std::vector<bool> after;
+    bool escapes = false;
+};
+PlanStep planStep(const LevelModel& model, const std::vector<bool>& at, const std::vector<int>& landmarks,
+                  const std::function<bool(const std::vector<bool>&)>& canEscape);
 
 // `canEscape` tells whether a state still has the escape in reach.
 Plan planToEscape(const LevelModel& model, const std::vector<bool>& from, const std::vector<int>& landmarks,
