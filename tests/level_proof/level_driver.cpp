@@ -334,12 +334,14 @@ std::string LevelDriver::enterCode(const Move& m) {
         return "";
     }
     for (const game::WheelSpec& w : lock->wheels) {
-        auto* wheel = dynamic_cast<rt::Clip*>(inView(m.target + "." + w.name));
-        if (!wheel) return std::string("no wheel ") + w.name;
-        for (int turn = 0; turn < 2 * w.states && wheel->currentFrameLabel() != w.code; ++turn) {
-            if (!tap(wheel)) return std::string("cannot turn ") + w.name;
-            for (int f = 0; f < 30 && (wheel->isPlaying() || gs().swipe); ++f) frames(1);
-            if (!inView(m.target + "." + w.name)) return "";  // the lock opened
+        // Looked up afresh after every frame: the lock's opening removes its wheels.
+        auto wheel = [&] { return dynamic_cast<rt::Clip*>(inView(m.target + "." + w.name)); };
+        if (!wheel()) return std::string("no wheel ") + w.name;
+        for (int turn = 0; turn < 2 * w.states; ++turn) {
+            if (!wheel()) return "";  // the lock opened
+            if (wheel()->currentFrameLabel() == w.code) break;
+            if (!tap(wheel())) return std::string("cannot turn ") + w.name;
+            for (int f = 0; f < 30 && wheel() && (wheel()->isPlaying() || gs().swipe); ++f) frames(1);
         }
     }
     return "";
