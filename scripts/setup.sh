@@ -8,8 +8,8 @@ DEBIAN_PACKAGES=(
   cmake ninja-build g++ pkg-config git
   libgtest-dev libgmock-dev
   libcairo2-dev libsdl2-dev libsdl2-mixer-dev libcurl4-openssl-dev libpugixml-dev libstb-dev
-  fonts-dejavu-core python3 python3-fonttools
-  emscripten
+  fonts-dejavu-core python3 python3-fonttools python3-brotli
+  emscripten node-terser
   chromium xvfb xauth
 )
 

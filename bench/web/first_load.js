@@ -1,6 +1,8 @@
-// Prints the gzipped size of every file a first visit loads, file by file and
-// in total, and the time from navigation to the first drawn frame in headless
-// Chromium (median of several cold loads).
+// The web build's first visit, in headless Chromium on loopback: every file it
+// loads and its gzipped size, the total (goal: 200 KB), the bytes the server
+// actually sent until the offline worker had cached everything (goal: the
+// files + 5 %), and the time from navigation to the first drawn frame (median
+// of several cold loads).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -13,42 +15,103 @@ const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
 const RUNS = Number(process.env.RUNS || 5);
-
-function sizes() {
-  const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
-  const listed = JSON.parse(sw.match(/var FILES = (\[.*\]);/)[1].replace(/'/g, '"')).filter((f) => f !== './');
-  const rows = listed.concat(['sw.js']).map((f) => {
-    const body = fs.readFileSync(path.join(site, f));
-    return { file: f, bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length };
-  });
-  rows.sort((a, b) => b.gzip - a.gzip);
-  return rows;
-}
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const GOAL_GZIP = 200 * 1024;
 
 function pad(s, n) { return String(s).padStart(n); }
+function kb(n) { return (n / 1024).toFixed(1) + ' KB'; }
 
+// Bytes the server has written to and read from every connection so far.
+function socketCounter(server) {
+  const open = new Set();
+  let closedOut = 0, closedIn = 0;
+  server.on('connection', (s) => {
+    open.add(s);
+    s.on('close', () => { open.delete(s); closedOut += s.bytesWritten; closedIn += s.bytesRead; });
+  });
+  return () => {
+    let out = closedOut, inn = closedIn;
+    for (const s of open) { out += s.bytesWritten; inn += s.bytesRead; }
+    return { out, in: inn };
+  };
+}
+
+// The size of a file as it travels gzipped (PNG and WOFF go as they are, as
+// any server sends them).
+function gzipped(file) {
+  const body = fs.readFileSync(file);
+  return /\.(png|woff2?)$/.test(file) ? body.length : zlib.gzipSync(body, { level: 9 }).length;
+}
+
+// The files the worker takes into its cache when it installs.
+function workerFiles() {
+  const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  return JSON.parse(sw.match(/var FILES = (\[.*\]);/)[1].replace(/'/g, '"'));
+}
+
+// One first visit with the worker allowed: until the worker is active and its
+// cache holds every file it lists, plus a moment for the browser's stragglers.
+async function firstVisit(browser, port, served, counted) {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'allow' });
+  const page = await context.newPage();
+  served.length = 0;
+  const before = counted();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async (files) => {
+    const keys = await caches.keys();
+    if (keys.length !== 1) return false;
+    const c = await caches.open(keys[0]);
+    return (await Promise.all(files.map((f) => c.match(f)))).every((r) => !!r);
+  }, workerFiles(), { timeout: 20000, polling: 100 });
+  await page.waitForTimeout(500);
+  const after = counted();
+  await context.close();
+  return { out: after.out - before.out, in: after.in - before.in, responses: served.slice() };
+}
+
+const served = [];
 start(site, 0, async (server, port) => {
-  const rows = sizes();
-  console.log('first load, every file (gzip -9):');
-  console.log(`${'file'.padEnd(32)}${pad('bytes', 10)}${pad('gzipped', 10)}`);
-  let total = 0, totalRaw = 0;
-  for (const r of rows) {
-    console.log(`${r.file.padEnd(32)}${pad(r.bytes, 10)}${pad(r.gzip, 10)}`);
-    total += r.gzip;
-    totalRaw += r.bytes;
-  }
-  console.log(`${'total'.padEnd(32)}${pad(totalRaw, 10)}${pad(total, 10)}`);
-
+  const counted = socketCounter(server);
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
+
+  const visit = await firstVisit(browser, port, served, counted);
+  const files = new Map();
+  let requests = 0, notModified = 0;
+  for (const r of visit.responses) {
+    requests++;
+    if (r.status === 304) notModified++;
+    const rel = path.relative(site, r.file);
+    const row = files.get(rel) || { file: rel, bytes: fs.statSync(r.file).size, gzip: gzipped(r.file), sent: [] };
+    row.sent.push(r.status === 304 ? '304' : `${r.bytes}${r.encoding === 'identity' ? '' : ' ' + r.encoding}`);
+    files.set(rel, row);
+  }
+  const rows = [...files.values()].sort((a, b) => b.gzip - a.gzip);
+  console.log('first visit, every file loaded (gzip -9; PNG and WOFF as they are), and what the server sent for it:');
+  console.log(`${'file'.padEnd(30)}${pad('bytes', 10)}${pad('gzipped', 10)}   sent`);
+  let total = 0, totalRaw = 0, once = 0;
+  for (const r of rows) {
+    once += Number(r.sent.find((x) => x !== '304').split(' ')[0]);
+    console.log(`${r.file.padEnd(30)}${pad(r.bytes, 10)}${pad(r.gzip, 10)}   ${r.sent.join(', ')}`);
+    total += r.gzip;
+    totalRaw += r.bytes;
+  }
+  console.log(`${'total'.padEnd(30)}${pad(totalRaw, 10)}${pad(total, 10)}`);
+  console.log(`first load gzipped: ${kb(total)} (goal 200 KB: ${total <= GOAL_GZIP ? 'met' : 'not met'})`);
+  const wire = visit.out;
+  console.log(`bytes on the wire, first visit until the offline cache is complete: ${kb(wire)} from the server, ` +
+              `${(100 * wire / once - 100).toFixed(1)} % over the files as sent once (${kb(once)}; goal 5 %); ` +
+              `${kb(visit.in)} of requests; ${requests} responses, ${notModified} of them 304`);
+
   const times = [], starts = [];
   let perFrame = null;
   for (let i = 0; i < RUNS; i++) {
-    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3,
-                                               isMobile: true, hasTouch: true, serviceWorkers: 'block' });
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
@@ -81,4 +144,4 @@ start(site, 0, async (server, port) => {
               `median ${starts[Math.floor(starts.length / 2)].toFixed(1)} ms`);
   console.log(`demo scene animating: ${perFrame.frames} frames drawn, ${perFrame.ms.toFixed(3)} ms of page drawing ` +
               `and ${Math.round(perFrame.words)} command words per frame`);
-});
+}, { onResponse: (r) => served.push(r) });

@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Size of the web build's first load and its time to the first frame.
-# Needs the web build (cmake --preset web && cmake --build --preset web).
+# The web benchmarks, printing figures only: the first visit's files and bytes
+# on the wire (first_load.js), our title against a peer framework's first
+# frame (peer.js), Lighthouse (lighthouse.js) and the title's start-up tasks
+# (title_start.js). Needs the web build
+# (cmake --preset web && cmake --build --preset web). Each can run alone:
+# node bench/web/NAME.js [SITE].
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+site="${1:-$root/build/web/site}"
 if [ ! -d "$root/tests/web/node_modules/playwright-core" ]; then
   (cd "$root/tests/web" && npm install --no-audit --no-fund --loglevel=error)
 fi
-node "$root/bench/web/first_load.js" "${1:-$root/build/web/site}"
+# The peer page's framework and Lighthouse, pinned in package.json, installed at bench time.
+if [ ! -d "$here/node_modules/phaser" ] || [ ! -d "$here/node_modules/lighthouse" ]; then
+  (cd "$here" && npm install --no-audit --no-fund --loglevel=error)
+fi
+node "$here/first_load.js" "$site"
+echo
+node "$here/peer.js" "$site"
+echo
+node "$here/lighthouse.js" "$site"
+echo
+node "$here/title_start.js" "$site"

@@ -1,6 +1,7 @@
 #include "bdd.h"
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>

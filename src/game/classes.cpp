@@ -1,6 +1,5 @@
 #include "classes.h"
 
-#include "art/sounds/sounds.h"
 #include "game/extras/more_games_panel.h"
 #include "game/extras/walkthrough_player.h"
 #include "game/play/game_screen.h"
@@ -9,6 +8,7 @@
 #include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"
 #include "game/shell/volume_panel.h"
+#include "game/sound_maker.h"
 
 namespace game {
 
@@ -23,21 +23,24 @@ void registerGameClasses(rt::SymbolLibrary& library) {
 }
 
 void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady) {
-    auto next = std::make_shared<size_t>(0);
-    rt::Platform* host = &platform;
+    auto maker = std::make_shared<SoundMaker>(platform);
+    maker->onMusic = [musicReady] {
+        services().musicPending = false;
+        if (musicReady) musicReady();
+    };
     services().musicPending = true;
     rt::DisplayObject& root = stage.root();
-    root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [next, host, &root, musicReady](rt::Event&) {
-        const auto& all = art::soundNames();  // the music first
-        if (*next < all.size()) {
-            host->registerSound(all[*next], std::make_shared<rt::PcmSound>(art::renderSound(all[*next])));
-            if (*next == 0) {
-                services().musicPending = false;
-                if (musicReady) musicReady();
-            }
-            ++*next;
-        }
-        if (*next >= all.size()) root.removeEventListener(rt::EventType::EnterFrame, "renderSounds");
+    root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [maker, &root](rt::Event&) {
+        if (maker->step()) root.removeEventListener(rt::EventType::EnterFrame, "renderSounds");
+    });
+}
+
+void buildSymbolsInFrames(rt::Stage& stage) {
+    rt::DisplayObject& root = stage.root();
+    const rt::SymbolLibrary& library = stage.library();
+    root.addEventListener(rt::EventType::EnterFrame, "buildSymbols", [&root, &library](rt::Event&) {
+        if (library.buildPending(kSymbolsPerFrame) == 0)
+            root.removeEventListener(rt::EventType::EnterFrame, "buildSymbols");
     });
 }
 

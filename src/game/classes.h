@@ -1,6 +1,7 @@
 // The game's clip classes, registered on the symbols that the art draws for them.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "runtime/platform.h"
@@ -12,10 +13,16 @@ namespace game {
 // AppRoot, ScreenFlow, VolumePanel and GameScreen on the symbols of those names.
 void registerGameClasses(rt::SymbolLibrary& library);
 
-// Renders the sounds from their recipes and hands them to the platform one
-// per display frame from the first on, the music first, so that the first
-// frame is not held up by them; `musicReady` runs once the music exists.
+// Makes the sounds from their recipes a slice per display frame from the
+// first on (see SoundMaker), the cues first and the music last, handing each
+// to the platform when it is made; `musicReady` runs once the music exists.
 void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady = {});
+
+// Builds the symbols that no screen has needed yet, kSymbolsPerFrame a display
+// frame from the first on, so that the screens after the title find their art
+// ready; the listener ends itself once every symbol is built.
+constexpr std::size_t kSymbolsPerFrame = 32;
+void buildSymbolsInFrames(rt::Stage& stage);
 
 // Builds the app's outermost clip (symbol "AppRoot") on the stage and starts it.
 void startApp(rt::Stage& stage, rt::Platform& platform);

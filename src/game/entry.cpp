@@ -39,6 +39,7 @@ const rt::SymbolLibrary& library() {
 void start(rt::Stage& stage, rt::Platform& platform) {
     // Until the shell's screens are drawn, the hosts show the demo scene.
     if (!stage.library().has("AppRoot")) return startDemo(stage, platform);
+    buildSymbolsInFrames(stage);
     registerGameSounds(stage, platform, [&stage] {
         auto* root = dynamic_cast<AppRoot*>(stage.document());
         if (ScreenFlow* flow = root ? root->gameAll() : nullptr) flow->musicReady();

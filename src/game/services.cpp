@@ -1,6 +1,6 @@
 #include "services.h"
 
-#include <cstdlib>
+#include "runtime/number_text.h"
 
 namespace game {
 
@@ -12,9 +12,8 @@ Services& services() {
 double numberSetting(const char* key, double fallback) {
     std::string text = platform().setting(key, "");
     if (text.empty()) return fallback;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' ? v : fallback;
+    double v = 0;
+    return rt::readNumber(text, v) ? v : fallback;
 }
 
 }  // namespace game

@@ -1,22 +1,10 @@
 #include "field_value.h"
 
-#include <cmath>
-#include <cstdio>
+#include "number_text.h"
 
 namespace rt {
 
-std::string formatNumber(double v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    double r = std::round(v * 1000.0) / 1000.0;
-    if (r == 0) r = 0;  // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", r);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
+std::string formatNumber(double v) { return decimalText(v, 3); }
 
 std::string FieldValue::format() const {
     switch (kind) {

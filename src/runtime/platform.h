@@ -7,10 +7,15 @@
 // - Calls return at once. Outcomes (HTTP, video events) are delivered later,
 //   between frames, on the game's one thread, through the callbacks given.
 // - Callbacks are never called after the Platform is destroyed.
-// - URLs handed to openUrl, the web view and HTTP must be http or https;
+// - URLs handed to openUrl, the web view and HTTP must pass isWebUrl (below);
 //   anything else is refused (false / an error outcome), never passed on.
+// - parseXml and decodeImage take bytes from servers the game does not
+//   control: a host refuses (nothing / a null image) whatever is over its
+//   caps or malformed, in bounded time and memory, and never reads a file or
+//   address that the bytes name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,6 +77,9 @@ public:
 
     // --- network ----------------------------------------------------------------
     virtual void httpGet(const HttpRequest& req, std::function<void(const HttpResult&)> done) = 0;
+    // The root element of a well-formed UTF-8 XML document, or nothing. Every
+    // host refuses text over 2 MiB, any DOCTYPE (so no entity but the five
+    // predefined ones and character references), and nesting over 128 deep.
     virtual std::optional<XmlElement> parseXml(const std::string& text) = 0;
     // Decodes PNG or JPEG of at most 1024 x 1024 pixels from at most 1 MiB.
     virtual void decodeImage(const std::string& bytes,
@@ -99,7 +107,17 @@ public:
     virtual std::string setting(const std::string& key, const std::string& fallback = {}) const = 0;
 };
 
-// Whether a URL's scheme is http or https (case-insensitive); hosts refuse all others.
+// Longest URL a host opens or fetches; the catalogue's store addresses are far shorter.
+inline constexpr std::size_t kMaxWebUrlBytes = 2048;
+
+// The one rule for every address a host opens, shows or fetches (openUrl,
+// openWebView, httpGet). Accepted: "http://" or "https://" (any case) at the
+// very start, then a host (a name, an IPv4 address or a bracketed IPv6
+// address) with an optional port (0 to 65535), then an optional path, query or
+// fragment; at most kMaxWebUrlBytes. Refused: every other scheme
+// (javascript:, file:, data:, intent:, ...), a missing host ("http://",
+// "https:///x"), a user name before the host, and any space, control
+// character (0x00-0x1F, 0x7F) or backslash anywhere, leading ones included.
 bool isWebUrl(const std::string& url);
 
 }  // namespace rt

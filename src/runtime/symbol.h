@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,16 +69,41 @@ struct SymbolDef {
     int labelFrame(const std::string& label) const;  // 0 when missing
 };
 
+// Definitions kept in a compact form and built one at a time on first use,
+// so that a library of many symbols costs nothing until each is needed.
+class SymbolSource {
+public:
+    virtual ~SymbolSource() = default;
+    virtual std::size_t size() const = 0;
+    virtual const char* nameAt(std::size_t index) const = 0;
+    // The index of `name`, or size() when the source has no such symbol.
+    virtual std::size_t indexOf(const std::string& name) const = 0;
+    virtual SymbolKind kindAt(std::size_t index) const = 0;
+    virtual SymbolDef build(std::size_t index) const = 0;
+};
+
 class SymbolLibrary {
 public:
     using ClipFactory = std::function<std::shared_ptr<Clip>()>;
 
+    // Defines (or redefines) a symbol; it wins over any source's of that name.
     void define(SymbolDef def);
+    // Adds the source's symbols, each built when it is first looked up (or by
+    // buildPending). Names defined otherwise, or by an earlier source, keep
+    // that definition.
+    void addSource(std::shared_ptr<const SymbolSource> source);
     const SymbolDef* find(const std::string& name) const;
     // For adding parts to a defined symbol before any instance is made of it.
     SymbolDef* findMutable(const std::string& name);
     bool has(const std::string& name) const { return find(name) != nullptr; }
+    // The kind of a symbol, without building it; nullopt when there is none.
+    std::optional<SymbolKind> kindOf(const std::string& name) const;
     std::vector<std::string> names() const;
+    // The names that start with `prefix`, in order.
+    std::vector<std::string> namesStartingWith(const std::string& prefix) const;
+    // Builds up to `count` definitions that no lookup has needed yet, so that
+    // later lookups cost nothing; returns how many are still unbuilt.
+    std::size_t buildPending(std::size_t count) const;
 
     // The game's class for a clip symbol: instances of `symbol` are made by
     // `factory`, then given the symbol's timeline.
@@ -89,7 +115,16 @@ public:
     std::shared_ptr<Clip> createClip(const std::string& symbol) const;
 
 private:
-    std::map<std::string, SymbolDef> defs_;
+    struct Source {
+        std::shared_ptr<const SymbolSource> symbols;
+        std::vector<bool> built;
+        std::size_t next = 0;  // where buildPending goes on
+    };
+    SymbolDef* buildFromSource(const std::string& name) const;
+
+    // Built definitions; node-based, so a definition never moves once made.
+    mutable std::map<std::string, SymbolDef> defs_;
+    mutable std::vector<Source> sources_;
     std::map<std::string, ClipFactory> classes_;
 };
 

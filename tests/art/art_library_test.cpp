@@ -1,5 +1,6 @@
 // The generated art library: it holds exactly what importing assets/art
-// gives (so the build's import is current and the tables load losslessly),
+// gives (so the build's import is current and the tables load losslessly,
+// but for points, which are kept to 1/16 unit),
 // and every symbol in it can be created at every frame.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "runtime/clip.h"
 
 namespace {
+
+// The tables keep points at 1/16 unit: a loaded point is the imported one rounded to that.
+constexpr double kPointTolerance = 0.5 / 16 + 1e-9;
 
 std::vector<std::string> assetSvgs() {
     std::vector<std::string> out;
@@ -99,8 +103,8 @@ TEST(ArtLibrary, HoldsExactlyWhatTheSvgFilesDeclare) {
             EXPECT_EQ(a.path.verbs, b.path.verbs) << where;
             ASSERT_EQ(a.path.points.size(), b.path.points.size()) << where;
             for (size_t p = 0; p < a.path.points.size(); ++p) {
-                EXPECT_NEAR(a.path.points[p].x, b.path.points[p].x, 1e-3) << where;
-                EXPECT_NEAR(a.path.points[p].y, b.path.points[p].y, 1e-3) << where;
+                EXPECT_NEAR(a.path.points[p].x, b.path.points[p].x, kPointTolerance) << where;
+                EXPECT_NEAR(a.path.points[p].y, b.path.points[p].y, kPointTolerance) << where;
             }
             EXPECT_EQ(a.filled, b.filled) << where;
             EXPECT_EQ(a.stroked, b.stroked) << where;

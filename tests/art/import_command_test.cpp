@@ -79,9 +79,12 @@ TEST_F(ImportCommand, AGoodFileBecomesTheNamedLoader) {
     std::string code = read("out.cpp");
     EXPECT_NE(code.find("namespace lamps {"), std::string::npos);
     EXPECT_NE(code.find("void define(rt::SymbolLibrary& library)"), std::string::npos);
-    EXPECT_NE(code.find("{\"bulb\", \"lamp.bulb\", 1, 2,"), std::string::npos) << code;
-    EXPECT_NE(code.find("{\"on\", 1}"), std::string::npos);
-    EXPECT_NE(code.find("0xFFF0D17Au"), std::string::npos);
+    // Tables are stored column by column: the placement's instance name, symbol and frames, the label.
+    for (const char* column : {"kPlacementNames[] = {\n    \"bulb\",", "kPlacementSymbols[] = {\n    \"lamp.bulb\",",
+                               "kPlacementFrom[] = {\n    1,", "kPlacementTo[] = {\n    2,",
+                               "kLabelNames[] = {\n    \"on\", \"off\",", "kLabelFrames[] = {\n    1, 2,",
+                               "kLayerFills[] = {\n    0xFFF0D17Au,"})
+        EXPECT_NE(code.find(column), std::string::npos) << column << "\n" << code;
 }
 
 TEST_F(ImportCommand, MissingArgumentsPrintUsage) {

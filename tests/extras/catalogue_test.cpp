@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"data", "data:text/html,<b>x</b>", "7", false, ""},
                       AddressCase{"ftp", "ftp://store.example/7", "7", false, ""},
                       AddressCase{"idNotANumber", "https://store.example/7", "seven", true, "0"},
-                      AddressCase{"idWithAQuery", "https://store.example/7", "7&page=admin", true, "0"},
+                      // Written into the feed as XML must write it: the game reads "7&page=admin".
+                      AddressCase{"idWithAQuery", "https://store.example/7", "7&amp;page=admin", true, "0"},
                       AddressCase{"idFraction", "https://store.example/7", " 12.5 ", true, "12.5"}),
     [](const auto& info) { return std::string(info.param.name); });
 

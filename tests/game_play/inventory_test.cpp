@@ -143,3 +143,106 @@ TEST_F(PlayTest, ALateSuccessEndsTheWaitAtTheNextCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drags that meet a moving bar: whatever moves the row while an icon is
+// dragged or not yet snapped back, the icon returns to its slot as the row
+// stands then, and no two icons share a slot.
+class DragOnAMovingBar : public playfix::PlayTest {
+public:
+    using PlayTest::give;
+    using PlayTest::icon;
+    using PlayTest::stage;
+    void pressIcon(const char* item) { stage->pointerDown(1, icon(item)->localToGlobal({0, 0})); }
+    rt::Point arrow(const char* name) { return gs().childByName(name)->localToGlobal({30, 30}); }
+    // Up to half a millisecond before the next display frame: the snap-back's
+    // one-millisecond timer then comes after that frame.
+    void justBeforeAFrame() { stage->advanceUs(stage->nextFrameUs() - stage->nowUs() - 500); }
+};
+
+struct MovingBarCase {
+    const char* name;
+    int held;  // the first items of Key1, Mask1..Mask5
+    void (*play)(DragOnAMovingBar&);
+    std::vector<double> xs;  // the held row when all has settled
+};
+
+const MovingBarCase kMovingBarCases[] = {
+    {.name = "an icon pressed while the row scrolls and let go after the scroll",
+     .held = 6,
+     .play =
+         [](DragOnAMovingBar& t) {
+             t.stage->pointerDown(1, t.arrow("Larrow"));
+             t.stage->advanceFrames(2);
+             t.stage->pointerUp(1, t.arrow("Larrow"));
+             t.pressIcon("Mask3");
+             t.stage->pointerMove(1, {400, 100});
+             t.stage->advanceFrames(25);
+             t.stage->pointerUp(1, {400, 100});
+         },
+     .xs = {100, 200, 300, 400, 500, 600}},
+    {.name = "an arrow pressed in the frame a drag lets go, just before a display frame",
+     .held = 6,
+     .play =
+         [](DragOnAMovingBar& t) {
+             t.pressIcon("Mask3");
+             t.stage->pointerMove(1, {400, 100});
+             t.stage->advanceFrames(1);
+             t.justBeforeAFrame();
+             t.stage->pointerUp(1, {400, 100});
+             t.stage->pointerDown(1, t.arrow("Larrow"));  // a tap on the arrow in the same frame
+             t.stage->pointerUp(1, t.arrow("Larrow"));
+         },
+     .xs = {100, 200, 300, 400, 500, 600}},
+    {.name = "the last of four carried past the row's end, a scroll asked for that the row cannot make",
+     .held = 4,
+     .play =
+         [](DragOnAMovingBar& t) {
+             t.stage->pointerDown(1, t.arrow("Rarrow"));
+             t.stage->pointerUp(1, t.arrow("Rarrow"));
+             t.pressIcon("Mask3");
+             for (double x : {450.0, 500.0, 550.0, 600.0}) {
+                 t.stage->pointerMove(1, {x, 410});
+                 t.stage->advanceFrames(1);
+             }
+             t.stage->pointerUp(1, {600, 410});
+         },
+     .xs = {100, 200, 300, 400}},
+    {.name = "an item reaching the bar while another is dragged",
+     .held = 5,
+     .play =
+         [](DragOnAMovingBar& t) {
+             t.pressIcon("Mask2");
+             t.stage->pointerMove(1, {400, 100});
+             t.give("Mask5");
+             t.stage->pointerUp(1, {400, 100});
+         },
+     .xs = {-100, 0, 100, 200, 300, 400}},
+};
+
+TEST_F(DragOnAMovingBar, TheDraggedIconReturnsToItsSlotAsTheRowStandsThen) {
+    const char* items[] = {"Key1", "Mask1", "Mask2", "Mask3", "Mask4", "Mask5"};
+    for (const MovingBarCase& c : kMovingBarCases) {
+        SCOPED_TRACE(c.name);
+        startApp();
+        tap("gameAll.playbtn");
+        tap("gameAll.skipbtn");
+        wait(150);
+        for (int i = 0; i < c.held; ++i) give(items[i]);
+        c.play(*this);
+        // Two frames on, the snap-back is over; a scroll may still run, the row in step.
+        stage->advanceFrames(2);
+        EXPECT_FALSE(game::MyVar.IsClick);
+        std::vector<double> now = xs(gs());
+        for (size_t i = 1; i < now.size(); ++i) EXPECT_DOUBLE_EQ(now[i] - now[0], 100.0 * double(i)) << i;
+        stage->advanceFrames(40);
+        EXPECT_FALSE(game::MyVar.IsClick);
+        EXPECT_EQ(xs(gs()), c.xs);
+        stage.reset();
+        platform.reset();
+        game::MyVar = game::MyVarRecord();
+    }
+}
+
+}  // namespace

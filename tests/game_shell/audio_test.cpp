@@ -1,6 +1,11 @@
 // The music loop, the cues and the volume panel.
 #include "shell_fixture.h"
 
+#include <utility>
+
+#include "art/sounds/sounds.h"
+#include "game/sound_maker.h"
+
 namespace {
 
 using shellfix::ShellTest;
@@ -98,23 +103,69 @@ TEST_F(ShellTest, ExactlyOneMusicLoopAfterContinuingAndClosingPanels) {
 
 namespace {
 
-TEST(GameSounds, TheSoundsAreMadeOnePerFrameAfterTheFirstFrameMusicFirst) {
+// A headless platform that keeps what it is given, in order.
+struct RecordingPlatform : hosts::HeadlessPlatform {
+    RecordingPlatform() : HeadlessPlatform([](const std::string&) {}) {}
+    void registerSound(const std::string& name, std::shared_ptr<const rt::PcmSound> pcm) override {
+        registered.emplace_back(name, pcm);
+        HeadlessPlatform::registerSound(name, std::move(pcm));
+    }
+    std::vector<std::pair<std::string, std::shared_ptr<const rt::PcmSound>>> registered;
+};
+
+TEST(GameSounds, CuesFirstThenTheMusicEachFrameWithinTheBudgetAsTheyAlwaysSounded) {
+    RecordingPlatform platform;
+    game::SoundMaker maker(platform);
+    int music = 0;
+    maker.onMusic = [&] { ++music; };
+    int steps = 0;
+    for (; !maker.done() && steps < 1000; ++steps) {
+        EXPECT_EQ(music, 0) << "the music is the last sound made";
+        maker.step();
+        EXPECT_LE(maker.lastStepCost(), game::SoundMaker::kFrameBudget) << "step " << steps;
+        EXPECT_GT(maker.lastStepCost(), 0u) << "every step moves on";
+    }
+    EXPECT_TRUE(maker.musicMade());
+    EXPECT_EQ(music, 1);
+    // Well over one step: the work really is spread over frames.
+    EXPECT_GT(steps, 20);
+    std::vector<std::string> order;
+    for (const auto& [name, pcm] : platform.registered) {
+        order.push_back(name);
+        EXPECT_TRUE(pcm->samples == art::renderSound(name).samples) << name << " sounds as rendered at once";
+    }
+    EXPECT_EQ(order, game::SoundMaker::order());
+    ASSERT_EQ(order.size(), art::soundNames().size());
+    EXPECT_EQ(order.back(), "bg");
+}
+
+TEST(GameSounds, ATinyBudgetIsRaisedToTheLargestPiece) {
+    RecordingPlatform platform;
+    game::SoundMaker maker(platform);
+    maker.step(1);
+    EXPECT_GT(maker.lastStepCost(), 1u);
+    EXPECT_LE(maker.lastStepCost(), rt::synth::RenderJob::largestPiece());
+}
+
+TEST(GameSounds, TheStageMakesThemFromTheFirstFrameAndTellsWhenTheMusicExists) {
     rt::SymbolLibrary lib;
-    rt::Stage stage(lib);
-    hosts::HeadlessPlatform platform([](const std::string&) {});
+    rt::Stage stage(lib, 30);
+    RecordingPlatform platform;
     int ready = 0;
     game::registerGameSounds(stage, platform, [&] { ++ready; });
-    EXPECT_EQ(platform.playSound("bg", 0.5, true), 0) << "nothing before the first frame";
+    EXPECT_TRUE(game::services().musicPending);
+    EXPECT_TRUE(platform.registered.empty()) << "nothing before the first frame";
     stage.advanceFrames(1);
+    EXPECT_FALSE(platform.registered.empty()) << "the short cues come first";
+    EXPECT_EQ(ready, 0);
+    int frames = 1;
+    for (; stage.root().hasEventListener(rt::EventType::EnterFrame) && frames < 200; ++frames) stage.advanceFrames(1);
     EXPECT_EQ(ready, 1);
-    EXPECT_NE(platform.playSound("bg", 0.5, true), 0);
-    stage.advanceFrames(12);
-    for (const char* cue : {"Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour", "move",
-                            "key", "con"})
-        EXPECT_NE(platform.playSound(cue, 0.5, false), 0) << cue;
-    EXPECT_EQ(ready, 1);
-    EXPECT_FALSE(stage.root().hasEventListener(rt::EventType::EnterFrame)) << "the per-frame job ends itself";
     EXPECT_FALSE(game::services().musicPending);
+    EXPECT_EQ(platform.registered.size(), art::soundNames().size());
+    // Within a second and a half at 30 frames a second: before most players first touch the screen.
+    EXPECT_LE(frames, 45);
+    EXPECT_NE(platform.playSound("bg", 0.5, true), 0);
 }
 
 TEST_F(ShellTest, MusicMadeLateStartsOnlyIfItShouldBePlaying) {

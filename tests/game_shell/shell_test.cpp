@@ -129,9 +129,10 @@ TEST_F(ShellTest, BackgroundAndReturnShowTheDialogWithTheMusicSilentUntilContinu
     EXPECT_FALSE(root().sndVar);
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(musicLoops(), 0);
-    EXPECT_TRUE(back()) << "the first BACK after a return is consumed without a visible change";
+    // The dialog the return raised counts as raised by BACK: the first BACK
+    // after the return acts, going to the system, as a second BACK would.
+    EXPECT_FALSE(back()) << "the first BACK after a return must act, not need a second press";
     EXPECT_TRUE(dialogShown());
-    EXPECT_FALSE(back());
     tap("gameAll.exitBg.conBtn");
     EXPECT_EQ(musicLoops(), 1);
 }

@@ -43,6 +43,12 @@ Reply answer(const std::string& path, int port) {
     if (path == "/hang") return behave(Reply::Kind::Hang);
     if (path == "/endless") return behave(Reply::Kind::Endless);
     if (path == "/big") return respond(200, std::string(200 * 1024, 'b'));
+    if (path == "/ten-mb") return respond(200, std::string(10 << 20, 't'));
+    if (path == "/ten-mb-undeclared") {
+        Reply r = respond(200, std::string(10 << 20, 'u'));
+        r.declareLength = false;
+        return r;
+    }
     if (path == "/big-undeclared") {
         Reply r = respond(200, std::string(200 * 1024, 'u'));
         r.declareLength = false;
@@ -99,6 +105,10 @@ TEST_F(HttpClientTest, OutcomesByServerBehaviour) {
         {"declared length over the cap", "/big", 5000, 100 * 1024, false, 0, err::kTooLarge, ""},
         {"undeclared length over the cap", "/big-undeclared", 5000, 100 * 1024, false, 0, err::kTooLarge, ""},
         {"body exactly at the cap", "/big", 5000, 200 * 1024, true, 200, "", "bbbb"},
+        // 10 MiB at the feed's cap: refused by its declared length before a byte is read, or
+        // when the cap is passed (nothing past the cap is kept: see the endless body).
+        {"10 MiB declared, at a 1 MiB cap", "/ten-mb", 5000, 1 << 20, false, 0, err::kTooLarge, ""},
+        {"10 MiB undeclared, at a 1 MiB cap", "/ten-mb-undeclared", 5000, 1 << 20, false, 0, err::kTooLarge, ""},
         {"redirect followed", "/to-hello", 5000, 1 << 20, true, 200, "", "hello, room"},
         {"redirect to file:", "/to-file", 5000, 1 << 20, false, 0, err::kRefusedScheme, ""},
         {"redirect to ftp:", "/to-ftp", 5000, 1 << 20, false, 0, err::kRefusedScheme, ""},

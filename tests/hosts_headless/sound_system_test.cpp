@@ -1,7 +1,7 @@
 // Sound, URL, web view and system calls of the headless platform.
 #include <memory>
 
-#include "hosts/headless/trace_text.h"
+#include "hosts/common/trace_text.h"
 #include "platform_fixture.h"
 
 namespace headless_test {

@@ -334,14 +334,19 @@ std::string LevelDriver::enterCode(const Move& m) {
         return "";
     }
     for (const game::WheelSpec& w : lock->wheels) {
-        // Looked up afresh after every frame: the lock's opening removes its wheels.
-        auto wheel = [&] { return dynamic_cast<rt::Clip*>(inView(m.target + "." + w.name)); };
-        if (!wheel()) return std::string("no wheel ") + w.name;
+        // Found again after every frame: a view may make its clips afresh.
+        auto wheelNow = [&] { return dynamic_cast<rt::Clip*>(inView(m.target + "." + w.name)); };
+        if (!wheelNow()) return std::string("no wheel ") + w.name;
         for (int turn = 0; turn < 2 * w.states; ++turn) {
-            if (!wheel()) return "";  // the lock opened
-            if (wheel()->currentFrameLabel() == w.code) break;
-            if (!tap(wheel())) return std::string("cannot turn ") + w.name;
-            for (int f = 0; f < 30 && wheel() && (wheel()->isPlaying() || gs().swipe); ++f) frames(1);
+            rt::Clip* wheel = wheelNow();
+            if (!wheel) return "";  // the lock opened
+            if (wheel->currentFrameLabel() == w.code) break;
+            if (!tap(wheel)) return std::string("cannot turn ") + w.name;
+            for (int f = 0; f < 30; ++f) {
+                rt::Clip* turning = wheelNow();
+                if (!turning || !(turning->isPlaying() || gs().swipe)) break;
+                frames(1);
+            }
         }
     }
     return "";

@@ -256,13 +256,18 @@ TEST_F(NativeUnderXvfb, PlaysTheWholeLevelToTheCongratulationScreen) {
     // Three thousand frames drawn by Cairo: minutes under the sanitizers. There the
     // level is played in-process by the room_level trace test instead.
     if (std::getenv("ASAN_OPTIONS")) GTEST_SKIP() << "the sanitizer build plays the level through the runner";
-    ProgramRun points = run("cd '" + dir_ + "' && '" ROOM_RUNNER "' --seed 1 --points points.txt '" ROOM_LEVEL_SCRIPT "'");
-    ASSERT_EQ(points.exitCode, 0) << points.output;
-    long frames = 0;
-    std::ofstream(dir_ + "/inject.txt") << injectionsOf(readFile(dir_ + "/points.txt"), frames);
+    long frames = injectScript(dir_, ROOM_LEVEL_SCRIPT, "--seed 1 --events runner_events.txt");
     ProgramRun r = program("--trace --no-browser --fixed-step --seed 1 --frames " + std::to_string(frames + 30) +
-                           " --inject-file '" + dir_ + "/inject.txt'");
+                           " --inject-file '" + dir_ + "/inject.txt' --events '" + dir_ + "/native_events.txt'");
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
     EXPECT_TRUE(has(r.output, "] screen cong")) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    // The game's own events are the runner's, line for line.
+    std::istringstream runnerEvents(readFile(dir_ + "/runner_events.txt")), nativeEvents(readFile(dir_ + "/native_events.txt"));
+    std::string a, b;
+    for (int line = 1;; ++line) {
+        bool moreA = bool(std::getline(runnerEvents, a)), moreB = bool(std::getline(nativeEvents, b));
+        if (!moreA && !moreB) break;
+        ASSERT_EQ(moreA ? a : "<end>", moreB ? b : "<end>") << "event " << line << " differs (runner, native)";
+    }
 }
 #endif

@@ -164,6 +164,23 @@ TEST_F(PlayStage, OverlaysStayOutOfSightUntilOpenedAndTheHelpOverlayCoversTheSta
     }
 }
 
+TEST_F(PlayStage, ThePauseScreenLeavesThePauseButtonToEndThePause) {
+    probeSucceeds = false;  // the bar waits, and the pause button stays meanwhile
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    frames(10);
+    rt::DisplayObject* button = gs().childByName("pausebut");
+    ASSERT_TRUE(button->visible());
+    tap("gameAll.games.pausebut");
+    ASSERT_TRUE(flow().Pause);
+    ASSERT_TRUE(gs().childByName("pausemc")->visible());
+    EXPECT_EQ(stage->targetAt(centreOf(button)), button) << "the pause screen covers its own way out";
+    tap("gameAll.games.pausebut");
+    EXPECT_FALSE(flow().Pause);
+    EXPECT_FALSE(gs().childByName("pausemc")->visible());
+}
+
 TEST_F(PlayStage, TheWalkthroughPanelGivesItsVideoTheWholeAreaBesideItsCloseButton) {
     enterGame();
     rt::DisplayObject* w = gs().childByName("wthrough1");

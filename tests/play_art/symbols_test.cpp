@@ -161,7 +161,11 @@ TEST(PlayTexts, EveryRowFitsItsBoxAndIsLargeEnoughToRead) {
             for (const std::string& line : lines) EXPECT_LE(canvas.measureText(line, style), row.width - 4) << line;
             double bottom = 2 + 0.95 * row.size + 1.2 * row.size * double(lines.size() - 1) + 0.25 * row.size;
             EXPECT_LE(bottom, row.height) << lines.size() << " lines";
-            EXPECT_GE(row.size, 16);
+            // 22 units are 16.5 CSS pixels on a screen 360 pixels high (the design's 480 stretched).
+            // The catalogue's title labels are bound by the slot grid (100-unit icons every
+            // 130): they stay at 16, set smaller still when a long title would run out.
+            const bool catalogueTitle = std::string(row.symbol) == "nameMc";
+            EXPECT_GE(row.size, catalogueTitle ? 16 : 22);
         }
     }
     hosts::releaseFontCaches();

@@ -38,10 +38,11 @@ const std::vector<SymbolSpec>& expectedSymbols() {
          6,
          {{"start", 2}, {"how", 3}, {"ins", 4}, {"game", 5}, {"cong", 6}},
          {{"", "ScreenFlow.titleScreen", {{1, 2}}},
-          {"playbtn", "", {{2, 2}}},
-          {"insbtn", "", {{2, 2}}},
-          {"wmc", "", {{2, 2}, {6, 6}}},
-          {"NewAppMc", "", {{2, 2}}},
+          // The title's controls from frame 1, so that the first frame drawn has them.
+          {"playbtn", "", {{1, 2}}},
+          {"insbtn", "", {{1, 2}}},
+          {"wmc", "", {{1, 2}, {6, 6}}},
+          {"NewAppMc", "", {{1, 2}}},
           {"skipbtn", "", {{3, 3}}},
           {"backBut", "", {{4, 4}}},
           {"games", "GameScreen", {{5, 5}}},
@@ -185,7 +186,8 @@ void expectRowsFit(hosts::CairoCanvas& canvas) {
         // The last line's descenders stay inside the box.
         double bottom = 2 + 0.95 * row.size + 1.2 * row.size * double(lines.size() - 1) + 0.25 * row.size;
         EXPECT_LE(bottom, row.height) << lines.size() << " lines";
-        EXPECT_GE(row.size, 16) << "reading text is at least 16 units";
+        // 22 units are 16.5 CSS pixels on a screen 360 pixels high (the design's 480 stretched).
+        EXPECT_GE(row.size, 22) << "reading text is at least 22 units";
     }
 }
 

@@ -21,6 +21,8 @@ const CROSS_HOST = [
     waitMs: 1500 },
 ];
 const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
+// The table of hostile inputs as the native build's hostile_inputs wrote it (tests/hostile).
+const hostileDir = path.resolve(process.argv[5] || path.join(site, '../hostile'));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                      '--disable-component-update', '--disable-sync'];
@@ -49,6 +51,64 @@ const traceHas = (page, line, count = 1) =>
 const firstFrame = (page) =>
   page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 15000 })
       .then(() => true, () => false);
+
+// The table of hostile inputs (tests/data/hostile/cases.json), judged as the
+// native tests judge it: each case's bytes go through the game's own Platform
+// in the page (roomHost.probeInput). That runs the code the game ships: for
+// XML the module's text checks, the browser's DOMParser in js/net.js and the
+// wire back into the module; for icons the module's header check and then
+// createImageBitmap; for addresses rt::isWebUrl in openUrl, openWebView and
+// httpGet, then the page's own second look (roomHost.isWebUrl).
+async function hostileSession(browser, base) {
+  const index = path.join(hostileDir, 'index.tsv');
+  if (!fs.existsSync(index)) {
+    check('hostile inputs: the table was written', false, `no ${index} (hostile_inputs of the native build)`);
+    return;
+  }
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + '?demo');
+  check('hostile inputs: first frame drawn', await firstFrame(page));
+  // Addresses are recorded instead of opened.
+  await page.evaluate(() => { window.openedUrls = []; window.open = (u) => { openedUrls.push(u); return null; }; });
+  const rows = fs.readFileSync(index, 'utf8').split('\n').filter((l) => l).map((l) => l.split('\t'));
+  const wrong = [];
+  for (const [n, kind, name] of rows) {
+    const expect = fs.readFileSync(path.join(hostileDir, n + '.expect'), 'utf8');
+    const got = await page.evaluate(async ([url, what]) => {
+      const bytes = new Uint8Array(await (await fetch(url, { cache: 'no-store' })).arrayBuffer());
+      const opened = openedUrls.length;
+      roomHost.trace.length = 0;
+      roomHost.probeInput(what, bytes);
+      for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+        const line = roomHost.trace.find((t) => t.startsWith('service input '));
+        if (line) {
+          const outcome = line.slice('service input '.length);
+          if (what !== 'url') return outcome;
+          // Only what the table lets through reaches the browser, and no web view is left.
+          const reached = openedUrls.length - opened;
+          const view = !!document.querySelector('iframe.webview');
+          return reached === (outcome === 'open' ? 1 : 0) && !view ? outcome
+                                                                    : `${outcome}, opened ${reached}, view ${view}`;
+        }
+        await new Promise((r) => setTimeout(r, 5));
+      }
+      return 'no outcome';
+    }, [`${base}test/hostile/${n}`, kind]);
+    if (got !== expect) wrong.push(`${kind} "${name}": got ${got.slice(0, 200)}, wanted ${expect.slice(0, 200)}`);
+  }
+  check(`hostile inputs: all ${rows.length} cases of the table come out as on the native hosts`, wrong.length === 0,
+        '\n  ' + wrong.join('\n  '));
+  // The page's own check agrees with rt::isWebUrl on every address of the table.
+  const urls = rows.filter((r) => r[1] === 'url').map((r) => [r[2], fs.readFileSync(path.join(hostileDir, r[0] + '.input'), 'utf8'),
+                                                                   fs.readFileSync(path.join(hostileDir, r[0] + '.expect'), 'utf8')]);
+  const disagree = await page.evaluate((list) => list.filter(([, url, expect]) => roomHost.isWebUrl(url) !== (expect === 'open'))
+                                                     .map(([name]) => name), urls);
+  check('hostile inputs: the page refuses the addresses rt::isWebUrl refuses', disagree.length === 0, disagree.join(', '));
+  check('hostile inputs: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
 
 // A small copy of the stage's pixels: how many colours it has and a hash of them.
 const signature = (page) => page.evaluate(() => {
@@ -245,6 +305,11 @@ async function phoneSession(browser, base) {
     ['image', 'test/huge.png', {}, 'service image refused'],
     ['image', 'test/feed.xml', {}, 'service image refused'],
     ['http', 'test/big', { maxBytes: 100000 }, 'service failed too large'],
+    // 10 MiB at the feed's 1 MiB cap, with its length declared or not, and a body without end:
+    // the page stops reading at the cap.
+    ['http', 'test/big?mb=10', {}, 'service failed too large'],
+    ['http', 'test/big?mb=10&declared=1', {}, 'service failed too large'],
+    ['http', 'test/big?mb=0', {}, 'service failed too large'],
     // The reachability probe's way: the body dropped as it arrives, any size.
     ['http', 'test/big', { maxBytes: -1 }, 'service http 200 bytes 0'],
     ['http', 'test/slow', { timeoutMs: 300 }, 'service failed timeout'],
@@ -345,6 +410,156 @@ async function gameSession(browser, base) {
   await context.close();
 }
 
+// Drawing only what changed, on the page's own clock: idle on the play screen
+// the page draws the clock's tick and nothing else, each a small part of the
+// canvas; and what partial frames left on the canvas after play is what a
+// whole frame draws.
+async function partialRedrawSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + '?seed=1&manual');
+  await page.waitForFunction(() => roomHost.trace.includes('started'));
+  const advance = async (ms) => {
+    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
+  };
+  const tapOn = async (target) => {
+    const p = await page.evaluate((t) => roomHost.pointOf(t), target);
+    if (p) await page.touchscreen.tap(p.x, p.y);
+    return !!p;
+  };
+  await advance(1500);
+  const entered = (await tapOn('gameAll.playbtn')) && (await tapOn('gameAll.skipbtn'));
+  await advance(5000);
+  check('partial: the play screen is reached', entered && (await traceHas(page, 'screen game')));
+  const pixels = await page.evaluate(() => { const c = document.getElementById('stage'); return c.width * c.height; });
+  const before = await page.evaluate(() => ({ ...roomHost.stats }));
+  await advance(3000);
+  const after = await page.evaluate(() => ({ ...roomHost.stats }));
+  const frames = after.frames - before.frames, partial = after.partialFrames - before.partialFrames;
+  const share = (after.pixels - before.pixels) / Math.max(1, frames) / pixels;
+  check('partial: three idle seconds draw the three clock ticks, each a small part of the canvas',
+        frames === 3 && partial === 3 && share < 0.02, JSON.stringify({ frames, partial, share }));
+
+  // Play a little: views change, the key is picked up and flies to the bar; then the
+  // canvas as partial frames left it against a whole frame drawn over it.
+  for (const target of ['gameAll.games.rightbtn', 'gameAll.games.leftbtn', 'gameAll.games.v_main.mv1',
+                        'gameAll.games.v_f4.key1']) {
+    await tapOn(target);
+    await advance(700);
+  }
+  await advance(1500);
+  check('partial: the key close-up was reached on the way', await traceHas(page, 'view f4'));
+  const grab = () => page.evaluate(() => {
+    const c = document.getElementById('stage');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  const partialPicture = await grab();
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  const wholePicture = await grab();
+  const width = await page.evaluate(() => document.getElementById('stage').width);
+  const differs = new Uint8Array(pixels);
+  let differing = 0;
+  for (let i = 0; i < partialPicture.length; i += 4) {
+    if (partialPicture[i] !== wholePicture[i] || partialPicture[i + 1] !== wholePicture[i + 1] ||
+        partialPicture[i + 2] !== wholePicture[i + 2]) {
+      differs[i / 4] = 1;
+      differing++;
+    }
+  }
+  // Canvas2D antialiases edges a little differently under a partial frame's clip: thin
+  // lines along outlines. Anything left behind or missing would differ in patches.
+  let patches = 0;
+  for (let p = width + 1; p < pixels - width - 1; p++) {
+    let all = 1;
+    for (const q of [-width - 1, -width, -width + 1, -1, 0, 1, width - 1, width, width + 1]) all &= differs[p + q];
+    patches += all;
+  }
+  check('partial: the canvas after partial frames is what a whole frame draws, but for edge shading',
+        patches === 0 && differing * 100 < pixels, JSON.stringify({ differing, patches, pixels }));
+  check('partial: no console errors', seen.errors.filter((e) => !/Failed to load resource|\(404/.test(e)).length === 0,
+        seen.errors.join(' | '));
+  await context.close();
+}
+
+// Crisp at every pixel ratio: the canvas has the device's own pixels up to 3 to the
+// CSS pixel; the first frame already holds the title's buttons. A picture of each
+// screen the shell and the play screen draw with words, at both phone sizes.
+const PHONES = [
+  { name: '844x390@3', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, canvasRatio: 3 },
+  { name: '740x360@4', viewport: { width: 740, height: 360 }, deviceScaleFactor: 4, canvasRatio: 3 },
+];
+async function crispSession(browser, base) {
+  for (const phone of PHONES) {
+    const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: phone.deviceScaleFactor,
+                                               isMobile: true, hasTouch: true });
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    await page.route('https://www.youtube.com/iframe_api', (route) =>
+      route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+    // What the page holds when its first frame is drawn, noted by watching the module's tick.
+    await page.addInitScript(() => {
+      let real = null;
+      Object.defineProperty(window, '_room_tick', {
+        configurable: true,
+        set(f) { real = f; },
+        get() {
+          return function () {
+            const drew = real.apply(null, arguments);
+            if (drew === 1 && !window.firstDrawn) {
+              window.firstDrawn = { frames: roomHost.stats.frames, buttons: ['playbtn', 'insbtn', 'wmc', 'NewAppMc']
+                .every((b) => roomHost.pointOf('gameAll.' + b) !== null) };
+            }
+            return drew;
+          };
+        },
+      });
+    });
+    await page.goto(base);
+    await firstFrame(page);
+    const first = await page.evaluate(() => ({ ...window.firstDrawn,
+      width: document.getElementById('stage').width, height: document.getElementById('stage').height }));
+    check(`${phone.name}: the first frame drawn holds the title's buttons`, first.frames === 1 && first.buttons,
+          JSON.stringify(first));
+    const want = [phone.viewport.width * phone.canvasRatio, phone.viewport.height * phone.canvasRatio];
+    check(`${phone.name}: the canvas has ${phone.canvasRatio} pixels to the CSS pixel`,
+          first.width === want[0] && first.height === want[1], `${first.width} x ${first.height}`);
+    const shot = (name) => page.screenshot({ path: path.join(shots, `${phone.name}-${name}.png`) });
+    const tapOn = async (target) => {
+      const p = await page.evaluate((t) => roomHost.pointOf(t), target);
+      if (!p) throw new Error('nothing to tap at ' + target);
+      await page.touchscreen.tap(p.x, p.y);
+      await page.waitForTimeout(700);
+    };
+    await shot('title');
+    const tour = [
+      ['gameAll.insbtn', 'instructions'], ['gameAll.backBut', null], ['gameAll.playbtn', 'how'],
+      ['gameAll.skipbtn', 'loading'], [null, 'game', 3500], ['gameAll.games.speedControl.helpBut', 'help'],
+      ['gameAll.games.HelpMc.instMc', 'help-instructions'], ['gameAll.games.instMc.clsBtn', null],
+      ['gameAll.games.HelpMc.mgame', 'help-categories'], ['gameAll.games.catMc.closeBtn', null],
+      ['gameAll.games.HelpMc.musicMc', 'volume'], ['gameAll.soundMc.cls', null],
+      ['gameAll.games.HelpMc.clsBtn', null],
+    ];
+    let toured = true;
+    try {
+      for (const [target, name, waitMs] of tour) {
+        if (target) await tapOn(target);
+        if (waitMs) await page.waitForTimeout(waitMs);
+        if (name) await shot(name);
+      }
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(500);
+      await shot('dialog');
+    } catch (e) {
+      toured = false;
+      console.log(e.message);
+    }
+    check(`${phone.name}: every screen reached and pictured`, toured);
+    check(`${phone.name}: no console errors`, seen.errors.length === 0, seen.errors.join(' | '));
+    await context.close();
+  }
+}
+
 // The walkthrough's player, with the video service's API answered by a stand-in
 // (the tests have no network): it records what the page asks of it.
 const FAKE_YT_API = `
@@ -410,13 +625,22 @@ async function videoSession(browser, base) {
 async function updateSession(browser) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'room-site-'));
   fs.cpSync(site, copy, { recursive: true });
-  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s), { selfCatalogue: true }));
+  const sent = [];
+  const server = await new Promise((resolve) => start(copy, 0, (s) => resolve(s),
+                                                      { selfCatalogue: true, onResponse: (r) => sent.push(r) }));
   const base = `http://127.0.0.1:${server.address().port}/`;
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
-  await page.goto(base + '?demo');
+  // The page's own address, as the installed app opens it: the worker keeps the page under it.
+  await page.goto(base);
   await firstFrame(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The worker's install takes what the page has loaded from the HTTP cache: the server answers 304.
+  const bodies = {};
+  for (const r of sent) if (r.status === 200) bodies[path.relative(copy, r.file)] = (bodies[path.relative(copy, r.file)] || 0) + 1;
+  const twice = Object.keys(bodies).filter((f) => bodies[f] > 1);
+  check('a first visit loads every file once, the worker\'s install included',
+        twice.length === 0 && sent.some((r) => r.status === 304) && bodies['room.wasm'] === 1, JSON.stringify(bodies));
 
   const index = path.join(copy, 'index.html'), worker = path.join(copy, 'sw.js');
   fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head><meta name="room-build" content="two">'));
@@ -486,7 +710,10 @@ start(site, 0, async (server, port) => {
   try {
     await crossHostSession(browser, base);
     await gameSession(browser, base);
+    await partialRedrawSession(browser, base);
+    await crispSession(browser, base);
     await phoneSession(browser, base);
+    await hostileSession(browser, base);
     await videoSession(browser, base);
     await faultSession(browser, base);
     await updateSession(browser);
@@ -501,5 +728,5 @@ start(site, 0, async (server, port) => {
   }
   console.log(failures ? `${failures} browser check(s) failed` : 'all browser checks passed');
   process.exit(failures ? 1 : 0);
-}, { selfCatalogue: true, files: Object.fromEntries(CROSS_HOST.map((c) => ['/test/reference/' + c.png,
+}, { selfCatalogue: true, hostileDir, files: Object.fromEntries(CROSS_HOST.map((c) => ['/test/reference/' + c.png,
                                                                      path.join(referenceDir, c.png)])) });

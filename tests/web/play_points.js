@@ -3,6 +3,10 @@
 // the runner's seed, and takes its snapshots: the same input as the headless
 // runner's.  node play_points.js SITE POINTS.txt OUT_DIR [EXPECTED_TRACE_LINE]
 // With the last argument it exits 1 unless the page's trace holds that line.
+// The game's own events go to OUT_DIR/events.txt, as the runner's --events
+// writes them: after each frame the page waits for the answers to what that
+// frame asked (the network, the video player), as the runner's virtual
+// network answers at once. The video service is a local stand-in here.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -12,7 +16,6 @@ const { start } = require('./server');
 const [site, pointsFile, out] = process.argv.slice(2, 5).map((a) => path.resolve(a));
 const expected = process.argv[5];
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const FRAME_MS = 1000 / 30;
 const DRAG_STEPS = 8;
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -20,11 +23,28 @@ const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-ba
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
 let page;
-// Moves the page's clock on by ms, one display frame at a time.
-async function advance(ms) {
-  for (let left = ms; left > 1e-6; left -= FRAME_MS) {
-    await page.evaluate((d) => roomHost.step(d), Math.min(FRAME_MS, left));
+// The page's clock in frames, as the native window's fixed step counts them
+// from the runner's waits: whole display frames, each settled (what it asked
+// of the network and the video player answered) before the game looks again.
+const FRAME_US = 1e6 / 30;
+let nowUs = 0, frames = 0;
+async function stepFrames(n) {
+  for (let i = 0; i < n; i++) {
+    await page.evaluate(() => roomHost.stepFrame());
+    await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 10000, polling: 5 });
+    await page.evaluate(() => roomHost.settled());
   }
+}
+async function waitMs(ms) {
+  nowUs += ms * 1000;
+  const target = Math.floor(nowUs / FRAME_US + 1e-9);
+  await stepFrames(target - frames);
+  frames = target;
+}
+async function waitFrames(n) {
+  await stepFrames(n);
+  frames += n;
+  nowUs = frames * FRAME_US;
 }
 
 start(site, 0, async (server, port) => {
@@ -32,13 +52,16 @@ start(site, 0, async (server, port) => {
   const browser = await chromium.launch({ executablePath: chromiumPath, args });
   const context = await browser.newContext(PHONE);
   page = await context.newPage();
+  const apiStandIn = fs.readFileSync(path.join(__dirname, 'stand_in_iframe_api.js'), 'utf8');
+  await page.route('https://www.youtube.com/iframe_api',
+                   (route) => route.fulfill({ status: 200, contentType: 'text/javascript', body: apiStandIn }));
   // The page's requests to the catalogue server fail here (none runs): only other errors are news.
   page.on('console', (m) => {
     if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) console.log('console error: ' + m.text());
   });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   // The runner's default seed, and the page's clock moved by this script: frame for frame the runner's input.
-  await page.goto(`http://127.0.0.1:${port}/?seed=1&manual`);
+  await page.goto(`http://127.0.0.1:${port}/?seed=1&manual&events`);
   await page.waitForFunction(() => roomHost.trace.includes('started'));
   const cdp = await context.newCDPSession(page);
   // Stage points of the design (800 x 480) to the page, stretched on each axis as the game is.
@@ -51,7 +74,8 @@ start(site, 0, async (server, port) => {
     if (!w[0]) continue;
     if (w[0] === 'wait') {
       const v = parseFloat(w[1]);
-      await advance(w[1].endsWith('ms') ? v : v * FRAME_MS);
+      if (w[1].endsWith('ms')) await waitMs(v);
+      else await waitFrames(v);
     } else if (w[0] === 'tap') {
       const p = point(w[1]);
       await touch('touchStart', p);
@@ -60,10 +84,10 @@ start(site, 0, async (server, port) => {
       // As the runner strokes: down, a frame, then a move and a frame each step, then up.
       const a = point(w[1]), b = point(w[3]);
       await touch('touchStart', a);
-      await advance(FRAME_MS);
+      await waitFrames(1);
       for (let i = 1; i <= DRAG_STEPS; i++) {
         await touch('touchMove', { x: a.x + (b.x - a.x) * i / DRAG_STEPS, y: a.y + (b.y - a.y) * i / DRAG_STEPS });
-        await advance(FRAME_MS);
+        await waitFrames(1);
       }
       await touch('touchEnd');
     } else if (w[0] === 'press' || w[0] === 'move') {
@@ -84,6 +108,7 @@ start(site, 0, async (server, port) => {
   }
   await page.screenshot({ path: path.join(out, 'last.png') });
   fs.writeFileSync(path.join(out, 'trace.txt'), (await page.evaluate(() => roomHost.trace)).join('\n') + '\n');
+  fs.writeFileSync(path.join(out, 'events.txt'), (await page.evaluate(() => roomHost.events)).join('\n') + '\n');
   const traced = await page.evaluate(() => roomHost.trace.slice());
   if (skipped) console.log(`(${skipped} print and set lines are the runner's own and were left out)`);
   await browser.close();
@@ -93,4 +118,8 @@ start(site, 0, async (server, port) => {
     console.log(`${ok ? 'ok  ' : 'FAIL'} - the points played on the phone build reach "${expected}"`);
     process.exit(ok ? 0 : 1);
   }
+}, {
+  // Every outside service at a port where nothing listens, as the runner is offline.
+  catalogueOrigin: 'http://127.0.0.1:9',
+  files: { '/test/stand_in_player.html': path.join(__dirname, 'stand_in_player.html') },
 });

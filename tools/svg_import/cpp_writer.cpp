@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include "art/symbols/symbol_tables.h"
 
 namespace svg {
 
@@ -51,54 +55,129 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
-// Collects the rows of one table, numbering them.
-struct Table {
-    std::vector<std::string> rows;
-    size_t add(std::string row) {
-        rows.push_back(std::move(row));
-        return rows.size() - 1;
-    }
-    size_t size() const { return rows.size(); }
+// A count or index as the text of a table cell of type T; one too large for T
+// fails the import instead of wrapping.
+template <class T>
+std::string cell(size_t v, const std::string& what) {
+    if (v > std::numeric_limits<T>::max())
+        throw std::runtime_error(what + ": " + std::to_string(v) + " does not fit the art tables");
+    return std::to_string(v);
+}
+
+// One column of a table: the cells of one field, in row order.
+struct Column {
+    std::vector<std::string> cells;
+    void add(std::string c) { cells.push_back(std::move(c)); }
+    size_t size() const { return cells.size(); }
 };
 
-void emitTable(std::ostream& out, const char* type, const char* name, const Table& t, const char* empty,
-               size_t perLine = 1) {
+void emitColumn(std::ostream& out, const char* type, const std::string& name, const Column& c, size_t perLine) {
     out << "const " << type << " " << name << "[] = {";
-    if (t.rows.empty()) {
-        out << empty << "};\n";
+    if (c.cells.empty()) {
+        out << "0};\n";  // C++ has no empty arrays; nothing reads this cell
         return;
     }
-    for (size_t i = 0; i < t.rows.size(); ++i) {
-        out << (i % perLine == 0 ? "\n    " : " ") << t.rows[i] << ",";
-    }
+    for (size_t i = 0; i < c.cells.size(); ++i) out << (i % perLine == 0 ? "\n    " : " ") << c.cells[i] << ",";
     out << "\n};\n";
 }
+
+// Columns stored one after another in one array (a field of every row, then the next field).
+void emitColumns(std::ostream& out, const char* type, const std::string& name, const std::vector<Column>& columns,
+                 size_t perLine) {
+    Column all;
+    for (const Column& c : columns) all.cells.insert(all.cells.end(), c.cells.begin(), c.cells.end());
+    emitColumn(out, type, name, all, perLine);
+}
+
+std::int32_t fixedPoint(double v, const std::string& symbol) {
+    double q = std::round(v * art::tables::kPointsPerUnit);
+    if (!(std::fabs(q) < 1 << 24)) throw std::runtime_error(symbol + ": a point lies too far out for the art tables");
+    return std::int32_t(q);
+}
+
+// Path points as the loader reads them: 1/16-unit steps from the point before,
+// zigzag-coded into 16 bits, split into byte planes.
+class PointStream {
+public:
+    void add(std::int32_t x, std::int32_t y, const std::string& symbol) {
+        xs_.push_back(zigzag(x - lastX_, symbol));
+        ys_.push_back(zigzag(y - lastY_, symbol));
+        lastX_ = x;
+        lastY_ = y;
+    }
+    size_t size() const { return xs_.size(); }
+    Column planes() const {
+        Column c;
+        for (const auto* values : {&xs_, &ys_})
+            for (std::uint16_t v : *values) c.add(std::to_string(v & 0xFF));
+        for (const auto* values : {&xs_, &ys_})
+            for (std::uint16_t v : *values) c.add(std::to_string(v >> 8));
+        return c;
+    }
+
+private:
+    static std::uint16_t zigzag(std::int32_t d, const std::string& symbol) {
+        if (d < -32768 || d > 32767)
+            throw std::runtime_error(symbol + ": two points lie too far apart for the art tables");
+        return std::uint16_t((std::uint32_t(d) << 1) ^ std::uint32_t(d >> 31));
+    }
+    std::vector<std::uint16_t> xs_, ys_;
+    std::int32_t lastX_ = 0, lastY_ = 0;
+};
+
+// A path in fixed point, with its points relative to its first one: two
+// layers whose keys are equal draw the same path, one moved against the other.
+struct FixedPath {
+    std::vector<rt::PathVerb> verbs;
+    std::vector<std::pair<std::int32_t, std::int32_t>> points;
+
+    std::vector<std::int64_t> key() const {
+        std::vector<std::int64_t> k;
+        for (rt::PathVerb v : verbs) k.push_back(int(v));
+        k.push_back(-1);
+        for (const auto& [x, y] : points) {
+            k.push_back(x - points.front().first);
+            k.push_back(y - points.front().second);
+        }
+        return k;
+    }
+};
 
 }  // namespace
 
 std::string writeCpp(const ImportResult& result, const std::string& function, const std::string& origin) {
-    Table points, verbs, stops, gradients, layers, keys, placements, labels, symbols;
-    std::map<std::string, size_t> gradientIndex;  // shared gradients are written once
+    using namespace art::tables;
+    PointStream points;
+    Column verbs, stopOffsets, stopColors, gradientKinds, gradientStops;
+    std::vector<Column> gradientNumbers(kGradientFields);
+    Column layerVerbs, layerRepeats, layerFlags, layerStyles, layerFills, layerStrokes, layerWidths, layerMiters,
+        layerOpacities;
+    Column keyFrames, keyEases, keyFlags;
+    std::vector<Column> keyNumbers(kKeyFields);
+    Column placementNames, placementSymbols, placementFrom, placementTo, placementKeys;
+    Column labelNames, labelFrames;
+    Column symbolNames, symbolKinds, symbolFrames, symbolCounts, symbolLabels;
+    std::map<std::string, size_t> gradientIndex;              // shared gradients are written once
+    std::map<std::vector<std::int64_t>, size_t> pathIndex;    // and paths drawn again elsewhere
+    size_t layerCount = 0;
 
     auto gradient = [&](const rt::Gradient& g) {
-        std::ostringstream stopRows;
-        size_t firstStop = stops.size();
-        std::vector<std::string> ownStops;
-        for (const auto& s : g.stops) ownStops.push_back("{" + num(s.offset) + ", " + hex(s.color) + "}");
+        const double numbers[kGradientFields] = {g.x1,          g.y1,          g.x2,          g.y2,
+                                                 g.r,           g.transform.a, g.transform.b, g.transform.c,
+                                                 g.transform.d, g.transform.tx, g.transform.ty};
         std::string key = std::to_string(int(g.kind));
-        for (double v : {g.x1, g.y1, g.x2, g.y2, g.r, g.transform.a, g.transform.b, g.transform.c, g.transform.d,
-                         g.transform.tx, g.transform.ty})
-            key += " " + num(v);
-        for (const auto& s : ownStops) key += " " + s;
+        for (double v : numbers) key += " " + num(v);
+        for (const auto& s : g.stops) key += " " + num(s.offset) + " " + hex(s.color);
         auto it = gradientIndex.find(key);
         if (it != gradientIndex.end()) return it->second;
-        for (auto& s : ownStops) stops.add(s);
-        std::string row = "{" + std::to_string(int(g.kind));
-        for (double v : {g.x1, g.y1, g.x2, g.y2, g.r, g.transform.a, g.transform.b, g.transform.c, g.transform.d,
-                         g.transform.tx, g.transform.ty})
-            row += ", " + num(v);
-        row += ", " + std::to_string(firstStop) + ", " + std::to_string(g.stops.size()) + "}";
-        size_t index = gradients.add(row);
+        for (const auto& s : g.stops) {
+            stopOffsets.add(num(s.offset));
+            stopColors.add(hex(s.color));
+        }
+        gradientKinds.add(std::to_string(int(g.kind)));
+        gradientStops.add(cell<std::uint8_t>(g.stops.size(), "gradient stops"));
+        for (int f = 0; f < kGradientFields; ++f) gradientNumbers[f].add(num(numbers[f]));
+        size_t index = gradientKinds.size() - 1;
         gradientIndex[key] = index;
         return index;
     };
@@ -106,51 +185,70 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
         isGradient = p.gradientPaint && p.gradient;
         return isGradient ? std::to_string(gradient(*p.gradient)) : hex(p.color);
     };
+    auto path = [&](const rt::Path& p, const std::string& symbol) {
+        FixedPath f{p.verbs, {}};
+        for (const rt::Point& pt : p.points) f.points.emplace_back(fixedPoint(pt.x, symbol), fixedPoint(pt.y, symbol));
+        size_t& earlier = pathIndex[f.key()];
+        if (earlier != 0 && !f.points.empty()) {
+            // Drawn before: only where this copy starts.
+            layerRepeats.add(std::to_string(earlier));
+            layerVerbs.add("0");
+            points.add(f.points.front().first, f.points.front().second, symbol);
+            return;
+        }
+        if (!f.points.empty()) earlier = layerCount + 1;
+        layerRepeats.add("0");
+        layerVerbs.add(cell<std::uint16_t>(f.verbs.size(), symbol + " verbs"));
+        for (rt::PathVerb v : f.verbs) verbs.add(std::to_string(int(v)));
+        for (const auto& [x, y] : f.points) points.add(x, y, symbol);
+    };
 
     for (const rt::SymbolDef& s : result.symbols) {
-        size_t first = 0, count = 0;
+        size_t count = 0;
         if (s.kind == rt::SymbolKind::Shape) {
-            first = layers.size();
             for (const rt::ShapeLayer& l : s.shape->layers) {
-                size_t firstVerb = verbs.size(), firstPoint = points.size() / 2;
-                for (rt::PathVerb v : l.path.verbs) verbs.add(std::to_string(int(v)));
-                for (const rt::Point& p : l.path.points) {
-                    points.add(num(p.x));
-                    points.add(num(p.y));
-                }
+                cell<std::uint16_t>(layerCount + 1, "layers");
+                path(l.path, s.name);
                 bool fillGradient = false, strokeGradient = false;
-                std::string fill = l.filled ? paint(l.fill, fillGradient) : "0";
-                std::string stroke = l.stroked ? paint(l.stroke, strokeGradient) : "0";
-                int flags = (l.filled ? 1 : 0) | (l.stroked ? 2 : 0) | (l.fillRule == rt::FillRule::EvenOdd ? 4 : 0) |
-                            (fillGradient ? 8 : 0) | (strokeGradient ? 16 : 0);
-                layers.add("{" + std::to_string(firstVerb) + ", " + std::to_string(l.path.verbs.size()) + ", " +
-                           std::to_string(firstPoint) + ", " + std::to_string(flags) + ", " +
-                           std::to_string(int(l.strokeStyle.join)) + ", " + std::to_string(int(l.strokeStyle.cap)) +
-                           ", " + fill + ", " + stroke + ", " + num(l.strokeStyle.width) + ", " +
-                           num(l.strokeStyle.miterLimit) + ", " + num(l.opacity) + "}");
+                layerFills.add(l.filled ? paint(l.fill, fillGradient) : "0");
+                layerStrokes.add(l.stroked ? paint(l.stroke, strokeGradient) : "0");
+                int flags = (l.filled ? kFilled : 0) | (l.stroked ? kStroked : 0) |
+                            (l.fillRule == rt::FillRule::EvenOdd ? kEvenOdd : 0) | (fillGradient ? kFillGradient : 0) |
+                            (strokeGradient ? kStrokeGradient : 0);
+                layerFlags.add(std::to_string(flags));
+                layerStyles.add(std::to_string(int(l.strokeStyle.join) | int(l.strokeStyle.cap) << 4));
+                layerWidths.add(num(l.strokeStyle.width));
+                layerMiters.add(num(l.strokeStyle.miterLimit));
+                layerOpacities.add(num(l.opacity));
+                ++layerCount;
             }
             count = s.shape->layers.size();
         } else {
-            first = placements.size();
             for (const rt::Placement& p : s.placements) {
-                size_t firstKey = keys.size();
                 for (const rt::Keyframe& k : p.keys) {
-                    int flags = (k.visible ? 1 : 0) | (k.tweened ? 2 : 0);
-                    keys.add("{" + std::to_string(k.frame) + ", " + std::to_string(int(k.ease)) + ", " +
-                             std::to_string(flags) + ", " + exact(k.x) + ", " + exact(k.y) + ", " + exact(k.scaleX) +
-                             ", " + exact(k.scaleY) + ", " + exact(k.rotation) + ", " + exact(k.alpha) + "}");
+                    keyFrames.add(cell<std::uint16_t>(k.frame, s.name + " key frame"));
+                    keyEases.add(std::to_string(int(k.ease)));
+                    keyFlags.add(std::to_string((k.visible ? kVisible : 0) | (k.tweened ? kTweened : 0)));
+                    const double numbers[kKeyFields] = {k.x, k.y, k.scaleX, k.scaleY, k.rotation, k.alpha};
+                    for (int f = 0; f < kKeyFields; ++f) keyNumbers[f].add(exact(numbers[f]));
                 }
-                placements.add("{" + quoted(p.instanceName) + ", " + quoted(p.symbol) + ", " + std::to_string(p.from) +
-                               ", " + std::to_string(p.to) + ", " + std::to_string(firstKey) + ", " +
-                               std::to_string(p.keys.size()) + "}");
+                placementNames.add(quoted(p.instanceName));
+                placementSymbols.add(quoted(p.symbol));
+                placementFrom.add(cell<std::uint16_t>(p.from, s.name + " frames"));
+                placementTo.add(cell<std::uint16_t>(p.to, s.name + " frames"));
+                placementKeys.add(cell<std::uint16_t>(p.keys.size(), s.name + " keys"));
             }
             count = s.placements.size();
         }
-        size_t firstLabel = labels.size();
-        for (const auto& [name, frame] : s.labels) labels.add("{" + quoted(name) + ", " + std::to_string(frame) + "}");
-        symbols.add("{" + quoted(s.name) + ", " + std::to_string(int(s.kind)) + ", " + std::to_string(s.frameCount) +
-                    ", " + std::to_string(first) + ", " + std::to_string(count) + ", " + std::to_string(firstLabel) +
-                    ", " + std::to_string(s.labels.size()) + "}");
+        for (const auto& [name, frame] : s.labels) {
+            labelNames.add(quoted(name));
+            labelFrames.add(cell<std::uint16_t>(frame, s.name + " labels"));
+        }
+        symbolNames.add(quoted(s.name));
+        symbolKinds.add(std::to_string(int(s.kind)));
+        symbolFrames.add(cell<std::uint16_t>(s.frameCount, s.name + " frames"));
+        symbolCounts.add(cell<std::uint16_t>(count, s.name + " layers or placements"));
+        symbolLabels.add(cell<std::uint16_t>(s.labels.size(), s.name + " labels"));
     }
 
     std::string ns, fn = function;
@@ -162,22 +260,66 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
 
     std::ostringstream out;
     out << "// Generated by svg_import from " << origin << ". Do not edit: edit the SVG files.\n"
+        << "// The layout of these tables is described in src/art/symbols/symbol_tables.h.\n"
         << "#include \"art/symbols/symbol_tables.h\"\n\n"
-        << "namespace {\n\nusing namespace art::tables;\n\n";
-    emitTable(out, "float", "kPoints", points, "0", 12);
-    emitTable(out, "std::uint8_t", "kVerbs", verbs, "0", 40);
-    emitTable(out, "Stop", "kStops", stops, "{0, 0}", 4);
-    emitTable(out, "Gradient", "kGradients", gradients, "{}");
-    emitTable(out, "Layer", "kLayers", layers, "{}");
-    emitTable(out, "Key", "kKeys", keys, "{}");
-    emitTable(out, "Placement", "kPlacements", placements, "{}");
-    emitTable(out, "Label", "kLabels", labels, "{}", 4);
-    emitTable(out, "Symbol", "kSymbols", symbols, "{}");
+        << "namespace {\n\n";
+    emitColumn(out, "std::uint8_t", "kPointBytes", points.planes(), 24);
+    emitColumn(out, "std::uint8_t", "kVerbs", verbs, 40);
+    emitColumn(out, "float", "kStopOffsets", stopOffsets, 12);
+    emitColumn(out, "std::uint32_t", "kStopColors", stopColors, 6);
+    emitColumn(out, "std::uint8_t", "kGradientKinds", gradientKinds, 40);
+    emitColumn(out, "std::uint8_t", "kGradientStopCounts", gradientStops, 40);
+    emitColumns(out, "float", "kGradientNumbers", gradientNumbers, 12);
+    emitColumn(out, "std::uint16_t", "kLayerVerbCounts", layerVerbs, 24);
+    emitColumn(out, "std::uint16_t", "kLayerRepeats", layerRepeats, 24);
+    emitColumn(out, "std::uint8_t", "kLayerFlags", layerFlags, 40);
+    emitColumn(out, "std::uint8_t", "kLayerStrokeStyles", layerStyles, 40);
+    emitColumn(out, "std::uint32_t", "kLayerFills", layerFills, 6);
+    emitColumn(out, "std::uint32_t", "kLayerStrokes", layerStrokes, 6);
+    emitColumn(out, "float", "kLayerStrokeWidths", layerWidths, 12);
+    emitColumn(out, "float", "kLayerMiterLimits", layerMiters, 12);
+    emitColumn(out, "float", "kLayerOpacities", layerOpacities, 12);
+    emitColumn(out, "std::uint16_t", "kKeyFrames", keyFrames, 24);
+    emitColumn(out, "std::uint8_t", "kKeyEases", keyEases, 40);
+    emitColumn(out, "std::uint8_t", "kKeyFlags", keyFlags, 40);
+    emitColumns(out, "double", "kKeyNumbers", keyNumbers, 8);
+    emitColumn(out, "char* const", "kPlacementNames", placementNames, 6);
+    emitColumn(out, "char* const", "kPlacementSymbols", placementSymbols, 4);
+    emitColumn(out, "std::uint16_t", "kPlacementFrom", placementFrom, 24);
+    emitColumn(out, "std::uint16_t", "kPlacementTo", placementTo, 24);
+    emitColumn(out, "std::uint16_t", "kPlacementKeyCounts", placementKeys, 24);
+    emitColumn(out, "char* const", "kLabelNames", labelNames, 6);
+    emitColumn(out, "std::uint16_t", "kLabelFrames", labelFrames, 24);
+    emitColumn(out, "char* const", "kSymbolNames", symbolNames, 4);
+    emitColumn(out, "std::uint8_t", "kSymbolKinds", symbolKinds, 40);
+    emitColumn(out, "std::uint16_t", "kSymbolFrameCounts", symbolFrames, 24);
+    emitColumn(out, "std::uint16_t", "kSymbolCounts", symbolCounts, 24);
+    emitColumn(out, "std::uint16_t", "kSymbolLabelCounts", symbolLabels, 24);
     out << "\n}  // namespace\n\n";
     if (!ns.empty()) out << "namespace " << ns << " {\n\n";
     out << "void " << fn << "(rt::SymbolLibrary& library) {\n"
-        << "    art::tables::load(library, {kPoints, kVerbs, kStops, kGradients, " << gradients.size()
-        << ", kLayers, kKeys, kPlacements, kLabels, kSymbols, " << symbols.size() << "});\n"
+        << "    using namespace art::tables;\n"
+        << "    load(library, {\n"
+        << "        .points = {.bytes = kPointBytes, .count = " << points.size() << "},\n"
+        << "        .verbs = kVerbs,\n"
+        << "        .stops = {.offsets = kStopOffsets, .colors = kStopColors},\n"
+        << "        .gradients = {.kinds = kGradientKinds, .stopCounts = kGradientStopCounts, "
+           ".numbers = kGradientNumbers, .count = "
+        << gradientKinds.size() << "},\n"
+        << "        .layers = {.verbCounts = kLayerVerbCounts, .repeats = kLayerRepeats, .flags = kLayerFlags,\n"
+        << "                   .strokeStyles = kLayerStrokeStyles, .fills = kLayerFills, .strokes = kLayerStrokes,\n"
+        << "                   .strokeWidths = kLayerStrokeWidths, .miterLimits = kLayerMiterLimits,\n"
+        << "                   .opacities = kLayerOpacities},\n"
+        << "        .keys = {.frames = kKeyFrames, .eases = kKeyEases, .flags = kKeyFlags, .numbers = kKeyNumbers, "
+           ".count = "
+        << keyFrames.size() << "},\n"
+        << "        .placements = {.instanceNames = kPlacementNames, .symbols = kPlacementSymbols,\n"
+        << "                       .from = kPlacementFrom, .to = kPlacementTo, .keyCounts = kPlacementKeyCounts},\n"
+        << "        .labels = {.names = kLabelNames, .frames = kLabelFrames},\n"
+        << "        .symbols = {.names = kSymbolNames, .kinds = kSymbolKinds, .frameCounts = kSymbolFrameCounts,\n"
+        << "                    .counts = kSymbolCounts, .labelCounts = kSymbolLabelCounts, .count = "
+        << symbolNames.size() << "},\n"
+        << "    });\n"
         << "}\n";
     if (!ns.empty()) out << "\n}  // namespace " << ns << "\n";
     return out.str();

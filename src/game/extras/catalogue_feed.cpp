@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/number_text.h"
+
 namespace game {
 
 const char* categoryName(const std::string& digit) {
@@ -19,7 +21,6 @@ std::string childText(const rt::XmlElement& entry, const char* name) {
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -44,57 +45,15 @@ double feedNumber(const std::string& text) {
     size_t i = 0, e = text.size();
     while (i < e && isSpace(text[i])) ++i;
     while (e > i && isSpace(text[e - 1])) --e;
-    bool negative = false;
-    if (i < e && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // Digits into a whole-number mantissa and a power of ten; digits past
-    // what a double holds only move the power.
-    double mantissa = 0;
-    int power = 0, digits = 0;
-    for (; i < e && isDigit(text[i]); ++i, ++digits) {
-        if (mantissa < 1e17) mantissa = mantissa * 10 + (text[i] - '0');
-        else ++power;
-    }
-    if (i < e && text[i] == '.')
-        for (++i; i < e && isDigit(text[i]); ++i, ++digits)
-            if (mantissa < 1e17) {
-                mantissa = mantissa * 10 + (text[i] - '0');
-                --power;
-            }
-    if (digits == 0) return 0;
-    if (i < e && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExp = false;
-        if (i < e && (text[i] == '+' || text[i] == '-')) negativeExp = text[i++] == '-';
-        int exp = 0, expDigits = 0;
-        for (; i < e && isDigit(text[i]); ++i, ++expDigits)
-            if (exp < 10000) exp = exp * 10 + (text[i] - '0');
-        if (expDigits == 0) return 0;
-        power += negativeExp ? -exp : exp;
-    }
-    if (i != e) return 0;  // anything after the number makes it no number
-    double value = mantissa == 0 ? 0 : mantissa * std::pow(10.0, power);
-    if (!std::isfinite(value)) return 0;
-    return value == 0 ? 0 : negative ? -value : value;  // no "-0" in an address
+    double value = 0;
+    if (!rt::readNumber(std::string_view(text).substr(i, e - i), value)) return 0;
+    return value == 0 ? 0 : value;  // no "-0" in an address
 }
 
 std::string decimalText(double value) {
-    if (!std::isfinite(value)) return "0";
-    const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    if (magnitude >= 9.0e15) return "0";  // no whole number an address could carry
-    // Big numbers are whole at this precision anyway.
-    if (magnitude >= 1e12) return (negative ? "-" : "") + std::to_string(std::int64_t(std::floor(magnitude)));
-    // Whole part and up to six decimals, rounded, without trailing zeros.
-    std::int64_t scaled = std::llround(magnitude * 1e6);
-    std::int64_t whole = scaled / 1000000, fraction = scaled % 1000000;
-    std::string out = (negative && scaled != 0 ? "-" : "") + std::to_string(whole);
-    if (fraction != 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, 6 - digits.size(), '0');
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        out += "." + digits;
-    }
-    return out;
+    // No whole number an address could carry, and nothing but digits in it.
+    if (!std::isfinite(value) || std::fabs(value) >= 9.0e15) return "0";
+    return rt::decimalText(value, 6);
 }
 
 }  // namespace game

@@ -77,7 +77,10 @@ void GameScreen::bstartdrag(rt::DisplayObject* ic) {
     MyVar.IsClick = true;
     if (rt::Clip* bar = speedControl()) bar->bringToFront(ic);
     theStage().startDrag(ic);
-    theStage().root().addEventListener(rt::EventType::Release, "bstopdrag", [this](rt::Event&) { bstopdrag(); });
+    std::weak_ptr<DisplayObject> alive = weak_from_this();  // the stage outlives this screen
+    theStage().root().addEventListener(rt::EventType::Release, "bstopdrag", [this, alive](rt::Event&) {
+        if (!alive.expired()) bstopdrag();
+    });
 }
 
 namespace {
@@ -171,6 +174,7 @@ void GameScreen::delayFun() {
     if (MyVar.IsClick && curinvMc) Leave();
 }
 
+// The snap-back: to the icon's home slot, which the bar's moves kept up to date.
 void GameScreen::Leave() {
     if (delayTime) delayTime->stop();
     MyVar.IsClick = false;

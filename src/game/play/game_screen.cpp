@@ -83,7 +83,9 @@ void GameScreen::startUp() {
 
 void GameScreen::gtimefun() {
     ScreenFlow* f = flow();
-    if (!f || f->Pause) return;
+    // In the background the game is paused too: its sound is off and the
+    // dialog comes up on the way back.
+    if (!f || f->Pause || !theStage().active()) return;
     ++MyVar.gcount;
     sec = MyVar.gcount % 60;
     min = MyVar.gcount / 60;
@@ -100,6 +102,9 @@ void GameScreen::pauseit() {
         f->pauseSoundStop();
         if (gtime) gtime->stop();
         if (pm) pm->setVisible(true);
+        // The pause screen covers the whole game but its way out.
+        if (DisplayObject* pb = childByName("pausebut"); pb && pm && childIndex(pb) < childIndex(pm))
+            setChildIndex(pb, childIndex(pm));
         f->gameDisable = true;
         f->Pause = true;
     } else {
@@ -115,6 +120,12 @@ void GameScreen::pauseit() {
                 pb->setVisible(false);
             }
     }
+}
+
+bool GameScreen::pausedByButton() const {
+    ScreenFlow* f = flow();
+    DisplayObject* pm = childByName("pausemc");
+    return f && f->Pause && pm && pm->visible();
 }
 
 void GameScreen::playSound(const std::string& name) {

@@ -22,6 +22,7 @@ class AppRoot;
 class MoreGamesPanel;
 class WalkthroughPlayer;
 struct DropRule;
+struct InspectRow;
 
 class GameScreen : public rt::Clip {
 public:
@@ -48,7 +49,7 @@ public:
 
     // --- drag and use
     rt::DisplayObject* curinvMc = nullptr;
-    rt::Point h;
+    rt::Point h;  // the dragged icon's home slot: where it snaps back to
     std::shared_ptr<rt::Timer> delayTime;
 
     void setup() override;
@@ -97,6 +98,8 @@ public:
     // Timer, pause, help, win
     void gtimefun();
     void pauseit();
+    // Paused by the pause button: its pause screen shows.
+    bool pausedByButton() const;
     void playSound(const std::string& name);
     void helpFunc();
     void helpClsFunc();
@@ -128,6 +131,7 @@ private:
     void armArrow(const char* name, bool shown, void (GameScreen::*handler)());
     void armHotspots(const std::string& wall);
     void armPickups(const std::string& view);
+    void showHeldIcons(const InspectRow* inspected);
     void startPickup(rt::DisplayObject* item, size_t row);
     void registerIcons();
     void lensRuleOnLeaving();

@@ -67,7 +67,7 @@ void GameScreen::helpFunc() {
     f->Pause = true;
     f->gameDisable = true;
     DisplayObject* help = childByName("HelpMc");
-    if (!help) return;
+    if (!help || help->visible()) return;  // already up: a panel over it may have its buttons disarmed
     bringToFront(help);
     help->setVisible(true);
     armHelpButtons();
@@ -104,9 +104,9 @@ void GameScreen::instMcClsFunc() {
     if (!inst) return;
     untap(inst->childByName("clsBtn"), "instMcClsFunc");
     if (panelTween_) panelTween_->stop();
+    // The overlay's buttons come back once the panel has gone, not while it still covers them.
     panelTween_ = rt::Tween::start(theStage(), inst->self(), "y", rt::Ease::RegularOut, inst->y(),
-                                   kInstructionsParkedY, 0.2);
-    armHelpButtons();
+                                   kInstructionsParkedY, 0.2, [this] { armHelpButtons(); });
 }
 
 // --- the category menu and the catalogue -------------------------------------------------

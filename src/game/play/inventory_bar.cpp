@@ -6,6 +6,7 @@
 #include "game/services.h"
 #include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"
+#include "game/state/my_var.h"
 
 namespace game {
 
@@ -22,6 +23,23 @@ constexpr double kSlot = 100, kFirstX = 100, kLastX = 400, kStep = 10;
 void setArrowsAlpha(const GameScreen& gs, double a) {
     for (const char* n : {"Larrow", "Rarrow"})
         if (rt::DisplayObject* o = gs.childByName(n)) o->setAlpha(a);
+}
+
+// A dragged icon, until it has snapped back, is the finger's: whatever moves
+// the row (a scroll, an item arriving or leaving) moves its home slot instead,
+// so that it snaps back to its slot as the row stands then.
+bool dragged(const GameScreen& gs, const rt::DisplayObject* ic) { return MyVar.IsClick && ic == gs.curinvMc; }
+
+double slotX(const GameScreen& gs, const rt::DisplayObject* ic) { return dragged(gs, ic) ? gs.h.x : ic->x(); }
+
+void placeX(GameScreen& gs, rt::DisplayObject* ic, double x) {
+    if (dragged(gs, ic)) gs.h.x = x;
+    else ic->setX(x);
+}
+
+void place(GameScreen& gs, rt::DisplayObject* ic, double x) {
+    if (dragged(gs, ic)) gs.h = {x, gs.values};
+    else ic->setPosition(x, gs.values);
 }
 
 }  // namespace
@@ -56,25 +74,25 @@ void GameScreen::andInvFunc(rt::DisplayObject* ic) {
     if (!ic) return;
     andInvArray.push_back(ic);
     int n = held();
-    ic->setPosition(n * kSlot, values);
+    place(*this, ic, n * kSlot);
     if (n >= 5) setArrowsAlpha(*this, 1);
     if (n >= 4) invRevArrangeFun();
 }
 
 void GameScreen::invArrangeFun() {
-    for (int i = 1; i <= held(); ++i) andInvArray[size_t(i)]->setPosition(kFirstX + (i - 1) * kSlot, values);
+    for (int i = 1; i <= held(); ++i) place(*this, andInvArray[size_t(i)], kFirstX + (i - 1) * kSlot);
 }
 
 void GameScreen::invRevArrangeFun() {
     int n = held();
-    for (int i = n; i >= 1; --i) andInvArray[size_t(i)]->setPosition(kLastX - (n - i) * kSlot, values);
+    for (int i = n; i >= 1; --i) place(*this, andInvArray[size_t(i)], kLastX - (n - i) * kSlot);
 }
 
 void GameScreen::invResetFun(int slot) {
     for (int i = slot; i <= held(); ++i) {
         DisplayObject* ic = andInvArray[size_t(i)];
-        double x = i == slot ? ic->x() - kSlot : andInvArray[size_t(i - 1)]->x() + kSlot;
-        ic->setPosition(x, values);
+        double x = i == slot ? slotX(*this, ic) - kSlot : slotX(*this, andInvArray[size_t(i - 1)]) + kSlot;
+        place(*this, ic, x);
     }
 }
 
@@ -96,15 +114,18 @@ void GameScreen::invMoveFun() {
     if (n < 4) return;
     DisplayObject* first = andInvArray[1];
     DisplayObject* last = andInvArray[size_t(n)];
-    if (invMoveNum == 1 && first->x() < kFirstX) {
-        for (int i = 1; i <= n; ++i) andInvArray[size_t(i)]->setX(andInvArray[size_t(i)]->x() + kStep);
-        if (first->x() >= kFirstX) {
+    auto step = [this, n](double by) {
+        for (int i = 1; i <= n; ++i) placeX(*this, andInvArray[size_t(i)], slotX(*this, andInvArray[size_t(i)]) + by);
+    };
+    if (invMoveNum == 1 && slotX(*this, first) < kFirstX) {
+        step(kStep);
+        if (slotX(*this, first) >= kFirstX) {
             invMoveNum = 0;
             invArrangeFun();
         }
-    } else if (invMoveNum == 2 && last->x() > kLastX) {
-        for (int i = 1; i <= n; ++i) andInvArray[size_t(i)]->setX(andInvArray[size_t(i)]->x() - kStep);
-        if (last->x() <= kLastX) {
+    } else if (invMoveNum == 2 && slotX(*this, last) > kLastX) {
+        step(-kStep);
+        if (slotX(*this, last) <= kLastX) {
             invMoveNum = 0;
             invRevArrangeFun();
         }
@@ -145,10 +166,7 @@ void GameScreen::barSetupFun() {
     if (DisplayObject* o = childByName("helpBut")) o->setVisible(false);
     // A game paused by GameScreen's own pause button keeps that button until
     // it is pressed again: otherwise nothing could end the pause.
-    ScreenFlow* f = flow();
-    DisplayObject* pm = childByName("pausemc");
-    bool pausedByButton = f && f->Pause && pm && pm->visible();
-    if (DisplayObject* o = childByName("pausebut"); o && !pausedByButton) o->setVisible(false);
+    if (DisplayObject* o = childByName("pausebut"); o && !pausedByButton()) o->setVisible(false);
     struct Scroll {
         const char* arrow;
         int state;

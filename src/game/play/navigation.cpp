@@ -50,7 +50,19 @@ void GameScreen::enterView(const std::string& label) {
     }
     if (v->kind == ViewKind::Wall) armHotspots(label);
     armPickups(label);
+    showHeldIcons(v->kind == ViewKind::Inspect ? inspectByView(label) : nullptr);
     if (label == "f6") EnabledFunc();
+}
+
+// Every held icon shows in the bar, whatever the view: one hidden while an
+// animation plays (the Brush over a brush area) shows again even when the
+// view was left before that animation came to rest, in the frame its lock
+// was given back. The icon whose inspect view this is stays hidden.
+void GameScreen::showHeldIcons(const InspectRow* inspected) {
+    for (size_t i = 1; i < andInvArray.size(); ++i) {
+        DisplayObject* ic = andInvArray[i];
+        if (ic && !(inspected && ic->name() == inspected->item)) ic->setVisible(true);
+    }
 }
 
 void GameScreen::armHotspots(const std::string& wall) {
@@ -114,8 +126,14 @@ void GameScreen::lensListRemove() {
 void GameScreen::SwipeAndTap() {
     fingerX = fingerY = touchMoveID = 0;
     rt::DisplayObject& screen = theStage().root();
-    screen.addEventListener(rt::EventType::TouchBegin, "onTouchBegin", [this](rt::Event& e) { onTouchBegin(e); });
-    screen.addEventListener(rt::EventType::TouchEnd, "onTouchEnd", [this](rt::Event& e) { onTouchEnd(e); });
+    // The listeners sit on the stage, which outlives this screen.
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    screen.addEventListener(rt::EventType::TouchBegin, "onTouchBegin", [this, alive](rt::Event& e) {
+        if (!alive.expired()) onTouchBegin(e);
+    });
+    screen.addEventListener(rt::EventType::TouchEnd, "onTouchEnd", [this, alive](rt::Event& e) {
+        if (!alive.expired()) onTouchEnd(e);
+    });
 }
 
 void GameScreen::remov() {

@@ -79,7 +79,10 @@ void LensPuzzle::start() {
     // A finger put down on the glass is on the lens even where the pointer
     // was last over it; where a finger lifts, the pointer has left it.
     lens->addEventListener(rt::EventType::Press, "lensPress", [this](rt::Event&) { onLens_ = true; });
-    theStage().root().addEventListener(rt::EventType::TouchEnd, "lensLift", [this](rt::Event&) { onLens_ = false; });
+    std::weak_ptr<DisplayObject> alive = weak_from_this();
+    theStage().root().addEventListener(rt::EventType::TouchEnd, "lensLift", [this, alive](rt::Event&) {
+        if (!alive.expired()) onLens_ = false;
+    });
     addEventListener(rt::EventType::EnterFrame, "lensStep", [this](rt::Event&) { step(); });
     running_ = true;
 }

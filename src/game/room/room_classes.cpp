@@ -22,10 +22,8 @@ void on(rt::SymbolLibrary& library, const std::string& symbol) {
 }  // namespace
 
 void registerRoomClasses(rt::SymbolLibrary& library) {
-    for (const std::string& name : library.names()) {
-        const rt::SymbolDef* def = library.find(name);
-        if (name.rfind("item.", 0) == 0 && def->kind == rt::SymbolKind::Clip) on<ItemPicture>(library, name);
-    }
+    for (const std::string& name : library.namesStartingWith("item."))
+        if (library.kindOf(name) == rt::SymbolKind::Clip) on<ItemPicture>(library, name);
     for (const CompartmentRow& r : compartments()) on<Compartment>(library, r.symbol);
     for (const HostRow& r : hosts()) on<HostClip>(library, r.symbol);
     for (const CodeLockRow& r : codeLocks()) {

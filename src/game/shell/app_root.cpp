@@ -1,5 +1,6 @@
 #include "app_root.h"
 
+#include "game/play/game_screen.h"
 #include "game/services.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
@@ -132,6 +133,13 @@ void AppRoot::exposeFields() {
         });
     }
     exposeField("ratingShowing", [this] { return rt::FieldValue(rating_ && rating_->showing()); });
+    // The held items in the bar's order, while there is a play screen.
+    exposeField("held", [this] {
+        ScreenFlow* flow = gameAll();
+        GameScreen* play = flow ? flow->games() : nullptr;
+        std::optional<rt::FieldValue> held = play ? play->field("held") : std::nullopt;
+        return held ? *held : rt::FieldValue(std::string());
+    });
     // Every field of MyVar, by its own name.
     for (const FlagEntry& f : progressFlags()) {
         bool MyVarRecord::*field = f.field;

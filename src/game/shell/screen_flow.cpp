@@ -168,7 +168,7 @@ void ScreenFlow::gamepfun() {
 
 void ScreenFlow::cfun() {
     if (!gameDisable) Pause = false;
-    pauseSoundPlay();
+    if (!musicHeldOff()) pauseSoundPlay();
     backButOpt = 0;
     if (DisplayObject* dialog = exitBg()) dialog->setVisible(false);
     wireDialog(false);
@@ -210,10 +210,22 @@ void ScreenFlow::CheckKeypress(rt::Event& e) {
         gs->delVideoFun();
         gs->hideWalkthrough();
         e.handled = true;
-        Pause = false;
         gameDisable = false;
+        // Under the dialog (raised by a return from the background) the game
+        // stays paused and silent: the dialog's continue resumes it.
+        if (DisplayObject* dialog = exitBg(); dialog && dialog->visible()) {
+            backButOpt = 1;  // the dialog stays, as if BACK had raised it: the next BACK acts
+            return;
+        }
+        Pause = false;
         pauseSoundPlay();
     }
+}
+
+bool ScreenFlow::musicHeldOff() const {
+    AppRoot* root = appRoot();
+    GameScreen* gs = games();
+    return (root && root->wthrw) || (gs && gs->pausedByButton());
 }
 
 void ScreenFlow::sndOff() {
@@ -230,6 +242,10 @@ void ScreenFlow::sndOn() {
     if (root && root->sndVar) {
         root->sndVar = false;
         gamepfun();
+        // The dialog the return raised counts as raised by BACK, so the next
+        // BACK acts (goes to the system) instead of doing nothing; over the
+        // walkthrough it first closes the panel.
+        if (DisplayObject* dialog = exitBg(); dialog && dialog->visible() && !root->wthrw) backButOpt = 1;
     }
 }
 
@@ -257,10 +273,15 @@ void ScreenFlow::musicReady() {
 }
 
 void ScreenFlow::playSound(const std::string& name) {
+    theStage().trace("cue " + name);  // what the game asks for, whatever the host can play
     scm = platform().playSound(name, svol, false);
 }
 
 void ScreenFlow::muteFun() {
+    // The panel pauses the game while it shows and leaves it as it found it:
+    // opened over the help overlay, the overlay's pause goes on after it.
+    pauseBeforePanel_ = Pause;
+    disableBeforePanel_ = gameDisable;
     gameDisable = true;
     Pause = true;
     if (VolumePanel* panel = soundMc()) {
@@ -270,8 +291,8 @@ void ScreenFlow::muteFun() {
 }
 
 void ScreenFlow::soundClsFun() {
-    gameDisable = false;
-    Pause = false;
+    gameDisable = disableBeforePanel_;
+    Pause = pauseBeforePanel_;
     if (VolumePanel* panel = soundMc()) panel->setVisible(false);
 }
 

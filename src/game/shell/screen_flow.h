@@ -68,6 +68,10 @@ public:
 
 private:
     bool musicOn_ = false;  // the loop was started and not stopped since
+    // The pause as the volume panel found it.
+    bool pauseBeforePanel_ = false, disableBeforePanel_ = false;
+    // The walkthrough and the pause screen keep the music off until they are left.
+    bool musicHeldOff() const;
     void startUp();
     void enterScreen(const std::string& label);
     void wireDialog(bool on);

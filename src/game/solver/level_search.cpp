@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "game/solver/lower_bound.h"
 #include "game/solver/solution_planner.h"
 #include "game/solver/variable_order.h"
 

@@ -1,17 +1,9 @@
-// Solutions from any state, and the bound that proves them shortest.
-//
-// Landmarks: flags that every solution must raise, each by a move that acts
-// on the room (no move between views can), that no move lowers again, and no
-// two of which any single move raises together. Preconditions: further
-// variables every move raising some landmark needs set, which only acting
-// moves raise and none of those raises a landmark or another precondition
-// (lock 4's code before its button). Every solution then makes at least as
-// many acting moves as there are landmarks and preconditions; a plan that
-// makes no more is a shortest one.
+// Plans from any state to the escape, one acting move at a time.
 //
 // The plan walks between views breadth first and, at each step, makes the
-// nearest acting move that raises a landmark, never one that leaves the
-// escape out of reach.
+// nearest acting move that raises a landmark (lower_bound.h), never one that
+// leaves the escape out of reach. Needs no decision diagrams: the
+// walkthrough's hints use it as it is.
 #pragma once
 
 #include <functional>
@@ -20,17 +12,6 @@
 #include "game/solver/level_model.h"
 
 namespace game::solver {
-
-class LevelSearch;
-
-struct LowerBound {
-    std::vector<int> landmarks;      // variable indices
-    std::vector<int> preconditions;  // variable indices
-    int moves() const { return int(landmarks.size() + preconditions.size()); }
-};
-
-// The bound from a state the search started from.
-LowerBound lowerBound(LevelSearch& search, const std::vector<bool>& from);
 
 // The flags that are landmarks whatever the reachable states: false at
 // `from`, raised only by acting moves, lowered by none. A plan that prefers

@@ -1,5 +1,7 @@
 #include "image_decoder.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "stb_image_config.h"
@@ -14,6 +16,43 @@ bool startsWith(const std::string& bytes, const unsigned char* magic, std::size_
     return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
+std::uint32_t bigEndian32(const std::string& b, std::size_t at) {
+    return std::uint32_t(static_cast<unsigned char>(b[at])) << 24 |
+           std::uint32_t(static_cast<unsigned char>(b[at + 1])) << 16 |
+           std::uint32_t(static_cast<unsigned char>(b[at + 2])) << 8 | std::uint32_t(static_cast<unsigned char>(b[at + 3]));
+}
+
+std::uint32_t crc32(const char* data, std::size_t n) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) c = table[(c ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Every chunk of a PNG lies within the file and has the right CRC, up to
+// an IEND chunk. stb_image reads no CRC; the browsers' decoder refuses a
+// file that fails them (a patched header, say), and so do we.
+bool pngChunksIntact(const std::string& b) {
+    std::size_t at = 8;
+    while (b.size() - at >= 12) {
+        std::uint32_t length = bigEndian32(b, at);
+        if (length > b.size() - at - 12) return false;
+        if (crc32(b.data() + at + 4, std::size_t(length) + 4) != bigEndian32(b, at + 8 + length)) return false;
+        bool end = b.compare(at + 4, 4, "IEND") == 0;
+        at += 12 + std::size_t(length);
+        if (end) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ImageFormat sniffImageFormat(const std::string& bytes) {
@@ -26,7 +65,9 @@ ImageFormat sniffImageFormat(const std::string& bytes) {
 
 DecodedImage decodeImage(const std::string& bytes, const ImageLimits& limits) {
     if (bytes.size() > limits.maxBytes) return failure("body over the size cap");
-    if (sniffImageFormat(bytes) == ImageFormat::Unknown) return failure("not a PNG or JPEG");
+    ImageFormat format = sniffImageFormat(bytes);
+    if (format == ImageFormat::Unknown) return failure("not a PNG or JPEG");
+    if (format == ImageFormat::Png && !pngChunksIntact(bytes)) return failure("PNG chunks cut short or corrupt");
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int length = int(bytes.size());

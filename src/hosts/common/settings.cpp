@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/number_text.h"
+
 namespace hosts {
 
 namespace {
@@ -41,11 +43,8 @@ const KnownSetting* known(const std::string& key) {
 }
 
 std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    double v = 0;
+    if (!rt::readNumber(text, v)) return std::nullopt;
     return v;
 }
 

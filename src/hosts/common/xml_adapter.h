@@ -5,15 +5,16 @@
 #include <string>
 
 #include "runtime/xml.h"
+#include "xml_guard.h"
 
 namespace hosts {
 
-// Elements nested deeper than this are refused: the text comes from the
-// network, and the conversion must not run out of stack.
-inline constexpr int kMaxXmlDepth = 128;
-
-// The document's root element, or nothing when the text is not well-formed
-// XML, has no root element or nests too deeply.
+// The document's root element, or nothing when the text fails the checks of
+// xml_guard.h, is not one well-formed document (one root element, each
+// attribute once, every reference one of the five predefined entities or a
+// character XML allows), or nests deeper than kMaxXmlDepth. pugixml itself
+// lets some of these pass; the checks here make it refuse what the browser's
+// parser refuses.
 std::optional<rt::XmlElement> parseXml(const std::string& text);
 
 }  // namespace hosts

@@ -6,7 +6,7 @@
 
 #include "hosts/common/image_decoder.h"
 #include "hosts/common/xml_adapter.h"
-#include "trace_text.h"
+#include "hosts/common/trace_text.h"
 
 namespace hosts {
 

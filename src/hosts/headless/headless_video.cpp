@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trace_text.h"
+#include "hosts/common/trace_text.h"
 
 namespace hosts {
 

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "game/entry.h"
 #include "hosts/cairo/stage_render.h"
 #include "hosts/common/settings.h"
+#include "runtime/event_log.h"
 #include "injector.h"
 #include "input_mapper.h"
 #include "native_platform.h"
@@ -118,7 +120,20 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             std::fprintf(stderr, "%s%s\n", kind, line.c_str());
         if (options.trace) std::fflush(stdout);
     };
-    if (options.trace) stage.setTraceSink([&](const std::string& line) { say("", line); });
+    std::ofstream eventsOut;
+    if (!options.eventsPath.empty()) {
+        eventsOut.open(options.eventsPath);
+        if (!eventsOut) {
+            std::fprintf(stderr, "escape_room: cannot write %s\n", options.eventsPath.c_str());
+            return 2;
+        }
+    }
+    rt::EventLog events([&](const std::string& line) { eventsOut << line << "\n"; });
+    if (options.trace || eventsOut.is_open())
+        stage.setTraceSink([&](const std::string& line) {
+            if (options.trace) say("", line);
+            if (eventsOut.is_open()) events.traced(line);
+        });
 
     SdlAudio audio;
     NativePlatformOptions platformOptions;
@@ -140,8 +155,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
                           "x" + std::to_string(dh) + " pixels, audio " + (audio.available() ? "on" : "off"));
     }
     game::start(stage, platform);
+    if (eventsOut.is_open() && stage.document()) events.start(*stage.document());
 
-    std::uint64_t drawnVersion = 0;
     bool redraw = true, quit = false;
     std::int64_t lastUs = hostClockUs();
 
@@ -192,7 +207,9 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
             stage.advanceUs(std::min(nowUs - lastUs, kMaxStepUs));
             lastUs = nowUs;
         }
+        if (options.fixedStep) platform.settleNetwork(5000);
         platform.pump();
+        if (eventsOut.is_open() && stage.document()) events.afterFrame(*stage.document());
         if (platform.exitRequested()) break;
         followTextFocus(stage);
 
@@ -200,12 +217,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
         redraw = redraw || platform.videos().takeChanged();
         // Nothing to show while minimised; the picture is drawn again on return.
         bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
-        if ((redraw || stage.renderVersion() != drawnVersion || framesDone) && !minimised) {
-            if (view.present(stage, platform.videos(), !options.snapshotPath.empty())) {
-                drawnVersion = stage.renderVersion();
-                redraw = false;
-            }
-        }
+        // Only what changed is drawn; a frame where nothing that shows changed draws nothing.
+        if (!minimised && view.present(stage, platform.videos(), redraw, !options.snapshotPath.empty())) redraw = false;
         if (framesDone) break;
     }
 
@@ -219,7 +232,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     }
     if (!options.canvasSnapshotPath.empty()) {
         std::string error;
-        if (!view.canvas() || !writeCanvasPng(*view.canvas(), options.canvasSnapshotPath, &error)) {
+        if (!view.writeDrawnPng(stage, platform.videos(), options.canvasSnapshotPath, &error)) {
             std::fprintf(stderr, "escape_room: canvas snapshot failed: %s\n", error.c_str());
             return 1;
         }

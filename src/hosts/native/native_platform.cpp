@@ -1,11 +1,14 @@
 #include "native_platform.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "hosts/common/image_decoder.h"
+#include "hosts/common/trace_text.h"
 #include "hosts/common/xml_adapter.h"
 
 namespace hosts {
@@ -80,6 +83,12 @@ void NativePlatform::decodeImage(const std::string& bytes, std::function<void(st
     });
 }
 
+bool NativePlatform::settleNetwork(int maxMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (http_.pending() > 0 && std::chrono::steady_clock::now() < deadline) http_.poll(10);
+    return http_.pending() == 0;
+}
+
 void NativePlatform::pump(int waitMs) {
     http_.poll(due_.empty() ? waitMs : 0);
     std::vector<std::function<void()>> now;
@@ -92,7 +101,7 @@ void NativePlatform::pump(int waitMs) {
 
 bool NativePlatform::openUrl(const std::string& url) {
     if (!rt::isWebUrl(url)) {
-        debugLog("url: refused " + url);
+        debugLog("url: refused " + traceText(url));  // its control characters never reach a terminal
         return false;
     }
     if (!options_.openBrowser) {

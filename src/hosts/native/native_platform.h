@@ -54,6 +54,11 @@ public:
     // Between frames: moves HTTP along (waiting up to `waitMs` for it) and
     // hands every finished outcome to its callback.
     void pump(int waitMs = 0);
+    // Waits up to `maxMs` of real time for every HTTP transfer under way to
+    // finish, handing each outcome over as it does; returns whether none is
+    // left. A replay on the game's own clock calls it before each pump, so an
+    // answer falls in the frame after its request, as on the virtual network.
+    bool settleNetwork(int maxMs);
     bool exitRequested() const { return exitRequested_; }
     VideoStandIns& videos() { return videos_; }
     const Settings& settings() const { return settings_; }

@@ -91,13 +91,15 @@ std::optional<NativeOptions> parseOptions(const std::vector<std::string>& args, 
         } else if (a == "--fixed-step") {
             o.fixedStep = true;
         } else if (a == "--settings" || a == "--snapshot" || a == "--canvas-snapshot" || a == "--frames" ||
-                   a == "--inject" || a == "--inject-file" || a == "--seed") {
+                   a == "--inject" || a == "--inject-file" || a == "--seed" || a == "--events") {
             const std::string* v = value();
             if (!v) return fail(a + " needs a value");
             if (a == "--settings") {
                 o.settingsPath = *v;
             } else if (a == "--snapshot") {
                 o.snapshotPath = *v;
+            } else if (a == "--events") {
+                o.eventsPath = *v;
             } else if (a == "--canvas-snapshot") {
                 o.canvasSnapshotPath = *v;
             } else if (a == "--frames") {

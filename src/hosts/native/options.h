@@ -3,6 +3,7 @@
 //   escape_room [--settings FILE] [--trace] [--no-browser]
 //               [--frames N] [--snapshot FILE.png] [--canvas-snapshot FILE.png]
 //               [--inject SPEC]... [--inject-file FILE] [--seed N] [--fixed-step]
+//               [--events FILE]
 //
 // --settings   the settings file (default: settings.txt beside the program)
 // --trace      print what the game does, one line each, to stdout
@@ -10,7 +11,7 @@
 // --frames N   run N display frames, then (after --snapshot) exit with 0
 // --snapshot   write the window's picture (read back from the renderer) as
 //              PNG when the run ends
-// --canvas-snapshot  also write the canvas it was drawn from, to compare
+// --canvas-snapshot  also write a full Cairo drawing of the last frame, to compare
 // --inject     put an input event into SDL's queue at a display frame:
 //              F:tap:X,Y  F:touch:X,Y  F:key:escape|back|tab|enter|backspace
 //              F:text:STRING  F:background  F:foreground  F:resize:W,H  F:quit
@@ -19,6 +20,8 @@
 // --seed N     the game's random seed (default: from the clock)
 // --fixed-step one display frame each turn of the loop, as fast as it goes, on
 //              the game's own clock: a run that replays the same way every time
+// --events     write the game's own events (its trace lines and field changes,
+//              nothing of the host's) to FILE, as every host writes them
 #pragma once
 
 #include <cstdint>
@@ -45,6 +48,7 @@ struct NativeOptions {
     std::vector<InjectedInput> inject;
     std::uint64_t seed = 0;  // 0: from the clock
     bool fixedStep = false;
+    std::string eventsPath;  // empty: none written
 };
 
 // The options, or nothing with `error` saying which argument is wrong.

@@ -4,7 +4,6 @@
 
 #include "game/entry.h"
 #include "js_imports.h"
-#include "runtime/render.h"
 
 namespace web {
 
@@ -33,7 +32,10 @@ Host::Host(Settings settings, std::uint64_t seed, int cssWidth, int cssHeight, d
           return room_js_measure_text(font.data(), font.size(), text.data(), text.size());
       }),
       stage(game::library(), platform.settings().number("frameRate", 30), seed, kDesignWidth, kDesignHeight) {
-    stage.setTraceSink(trace);
+    stage.setTraceSink([this](const std::string& line) {
+        trace(line);
+        if (events) events->traced(line);
+    });
     platform.setTrace(trace);
     resize(cssWidth, cssHeight, canvasRatio, screenRatio);
 }
@@ -45,12 +47,20 @@ void Host::resize(int cssWidth, int cssHeight, double canvasRatio, double screen
     stage.resize(cssWidth, cssHeight);
 }
 
-void Host::draw() {
-    canvas.beginFrame();
-    rt::drawTree(canvas, stage.root(), rt::Matrix::scaling(pixelRatio, pixelRatio));
-    canvas.finishFrame();
+void Host::startEvents() {
+    events = std::make_unique<rt::EventLog>([](const std::string& line) {
+        std::string l = "event " + line;
+        room_js_log(l.data(), l.size());
+    });
+    if (stage.document()) events->start(*stage.document());
+}
+
+bool Host::draw(bool whole) {
+    // The first frame is drawn whole (the start draws nothing: the first tick does).
+    if (!recordFrame(canvas, stage, pixelRatio, whole || !drawnOnce_)) return false;
+    drawnOnce_ = true;
     room_js_draw(canvas.words().data(), canvas.words().size());
-    drawnVersion = stage.renderVersion();
+    return true;
 }
 
 }  // namespace web

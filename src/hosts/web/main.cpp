@@ -30,7 +30,12 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
     return pendingSettings->set(str(key, keyLen), str(value, valueLen)) ? 1 : 0;
 }
 
+// Builds the game's symbol library, in a task of its own while the page
+// still waits for its fonts; room_start builds it otherwise.
+EMSCRIPTEN_KEEPALIVE void room_prepare() { game::library(); }
+
 // `demo` starts the runtime's demo scene instead of the game (the page's ?demo).
+// Nothing is drawn yet: the first room_tick draws, in a task of its own.
 EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHigh, int width, int height,
                                      double canvasRatio, double screenRatio, int demo) {
     if (host()) return;
@@ -44,25 +49,53 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
         game::startDemo(host()->stage, host()->platform);
     else
         game::start(host()->stage, host()->platform);
+}
+
+// Advances the game by the time since the last call; draws what changed, if
+// anything that shows did. Returns 1 when a frame was drawn.
+EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
+    if (!host()) return 0;
+    // A replay hands outcomes over in room_settled only, after the frame that asked.
+    if (!host()->eventsWaitForSettle) host()->platform.runDeferred();
+    host()->stage.advanceTime(elapsedMs);
+    if (host()->events && !host()->eventsWaitForSettle && host()->stage.document())
+        host()->events->afterFrame(*host()->stage.document());
+    return host()->draw() ? 1 : 0;
+}
+
+// From now on the page gets the game's own events (?events). With
+// `afterSettle` they are looked at only by room_settled, which a replay calls
+// once the answers to a frame's requests are in: a frame, its answers, then
+// the look, as the runner and the native window do it.
+EMSCRIPTEN_KEEPALIVE void room_events(int on, int afterSettle) {
+    if (!host() || !on || host()->events) return;
+    host()->eventsWaitForSettle = afterSettle != 0;
+    host()->platform.holdOutcomes(afterSettle != 0);
+    host()->startEvents();
+}
+
+// A replay's step: on to the stage's next display frame exactly (as the native
+// window's fixed step does), drawn when something changed.
+EMSCRIPTEN_KEEPALIVE void room_step_frame() {
+    if (!host()) return;
+    rt::Stage& stage = host()->stage;
+    stage.advanceUs(stage.nextFrameUs() - stage.nowUs());
+    if (host()->events && !host()->eventsWaitForSettle && stage.document()) host()->events->afterFrame(*stage.document());
     host()->draw();
 }
 
-// Advances the game by the time since the last call; draws when something changed.
-// Returns 1 when a frame was drawn.
-EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
-    if (!host()) return 0;
+// A replay's frame is settled: hand over what has arrived, then note the events.
+EMSCRIPTEN_KEEPALIVE void room_settled() {
+    if (!host()) return;
     host()->platform.runDeferred();
-    host()->stage.advanceTime(elapsedMs);
-    if (host()->stage.renderVersion() == host()->drawnVersion) return 0;
-    host()->draw();
-    return 1;
+    if (host()->events && host()->stage.document()) host()->events->afterFrame(*host()->stage.document());
 }
 
 // canvasRatio: canvas pixels per CSS pixel (capped); screenRatio: the device's pixel ratio.
 EMSCRIPTEN_KEEPALIVE void room_resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio) {
     if (!host()) return;
     host()->resize(cssWidth, cssHeight, canvasRatio, screenRatio);
-    host()->draw();
+    host()->draw(true);
 }
 
 // kind: 0 down, 1 move, 2 up; the point is in stage pixels.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host.h"
+#include "hosts/common/input_probe.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"
 
@@ -174,6 +175,20 @@ EMSCRIPTEN_KEEPALIVE void room_probe_service(int what, const char* url, std::siz
                                     std::to_string(r.body.size()));
         }
     });
+}
+
+// Hands untrusted bytes to the game's own Platform, as the catalogue panel
+// does with what it fetched: 0 parses them as XML (the module's checks, then
+// the browser's DOMParser and the wire back into the module), 1 decodes them
+// as an icon (the module's header check, then the browser's decoder), 2 takes
+// them as an address for openUrl, openWebView and httpGet. The outcome,
+// in the words of hosts/common/input_probe.h, is the trace line
+// "service input " + outcome.
+EMSCRIPTEN_KEEPALIVE void room_probe_input(int kind, const char* bytes, std::size_t len) {
+    if (!host() || kind < 0 || kind > 2) return;
+    static const hosts::ProbeKind kKinds[] = {hosts::ProbeKind::Xml, hosts::ProbeKind::Image, hosts::ProbeKind::Url};
+    hosts::probeInput(host()->platform, kKinds[kind], bytes ? std::string(bytes, len) : std::string(),
+                      [](const std::string& outcome) { web::trace("service input " + outcome); });
 }
 
 }  // extern "C"

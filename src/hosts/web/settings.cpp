@@ -3,18 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "runtime/number_text.h"
 #include "runtime/platform.h"
 
 namespace web {
 
 namespace {
 
-bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
-}
+bool parseNumber(const std::string& s, double& out) { return rt::readNumber(s, out); }
 
 }  // namespace
 

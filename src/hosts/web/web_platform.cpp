@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "hosts/common/xml_guard.h"
 #include "image_header.h"
 #include "js_imports.h"
 #include "xml_wire.h"
@@ -78,6 +79,10 @@ void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const r
 }
 
 void WebPlatform::httpDone(int id, rt::HttpResult result) {
+    if (holdOutcomes_) {
+        holdUntilSettled([this, id, result = std::move(result)]() mutable { httpDone(id, std::move(result)); });
+        return;
+    }
     auto it = http_.find(id);
     if (it == http_.end()) return;
     auto done = std::move(it->second);
@@ -86,6 +91,11 @@ void WebPlatform::httpDone(int id, rt::HttpResult result) {
 }
 
 std::optional<rt::XmlElement> WebPlatform::parseXml(const std::string& text) {
+    // The checks every host makes, here before the text reaches the browser's parser.
+    if (const char* why = hosts::xmlTextRefusal(text)) {
+        trace(std::string("xml refused: ") + why);
+        return std::nullopt;
+    }
     std::size_t size = 0;
     std::uint8_t* wire = room_js_parse_xml(text.data(), text.size(), &size);
     if (!wire) return std::nullopt;
@@ -108,6 +118,10 @@ void WebPlatform::decodeImage(const std::string& bytes, std::function<void(std::
 }
 
 void WebPlatform::imageDone(int id, std::shared_ptr<const rt::Image> image) {
+    if (holdOutcomes_) {
+        holdUntilSettled([this, id, image = std::move(image)]() mutable { imageDone(id, std::move(image)); });
+        return;
+    }
     auto it = images_.find(id);
     if (it == images_.end()) return;
     auto done = std::move(it->second);
@@ -154,6 +168,10 @@ std::unique_ptr<rt::VideoPlayer> WebPlatform::createVideoPlayer(const std::strin
 }
 
 void WebPlatform::videoEvent(int id, rt::VideoEvent e, int data) {
+    if (holdOutcomes_) {
+        holdUntilSettled([this, id, e, data] { videoEvent(id, e, data); });
+        return;
+    }
     auto it = videos_.find(id);
     if (it != videos_.end() && it->second) it->second(e, data);
 }
@@ -169,6 +187,15 @@ void WebPlatform::debugLog(const std::string& line) { room_js_log(line.data(), l
 
 std::string WebPlatform::setting(const std::string& key, const std::string& fallback) const {
     return settings_.get(key, fallback);
+}
+
+void WebPlatform::holdUntilSettled(std::function<void()> deliver) {
+    // Run later by runDeferred, with the hold off so that it goes in then.
+    deferred_.push_back([this, deliver = std::move(deliver)]() mutable {
+        holdOutcomes_ = false;
+        deliver();
+        holdOutcomes_ = true;
+    });
 }
 
 void WebPlatform::runDeferred() {

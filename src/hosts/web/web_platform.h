@@ -48,6 +48,8 @@ public:
     // Runs outcomes that were decided at once (refused requests) but must
     // arrive later; the host calls it between frames.
     void runDeferred();
+    // A replay: outcomes that arrive wait for runDeferred instead of going in at once.
+    void holdOutcomes(bool hold) { holdOutcomes_ = hold; }
 
     // Lines the host wants to see in the page's trace (tests read it).
     void setTrace(std::function<void(const std::string&)> t) { trace_ = std::move(t); }
@@ -65,6 +67,8 @@ private:
     std::map<int, std::function<void(rt::VideoEvent, int)>> videos_;
     std::map<std::string, std::shared_ptr<const rt::PcmSound>> sounds_;
     std::vector<std::function<void()>> deferred_;
+    bool holdOutcomes_ = false;
+    void holdUntilSettled(std::function<void()> deliver);
     int nextId_ = 1;
     bool webView_ = false;
     std::function<void(const std::string&)> trace_;

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/common/xml_guard.h"
 #include "runtime/xml.h"
 
 namespace web {
 
-constexpr int kMaxXmlDepth = 256;
+// The same bound as the native hosts'.
+constexpr int kMaxXmlDepth = hosts::kMaxXmlDepth;
 
 // The element, or nothing when the bytes are truncated, have trailing bytes
 // or nest deeper than kMaxXmlDepth.

@@ -91,11 +91,7 @@ void CoverageMask::clear() {
 }
 
 CoverageRasterizer::CoverageRasterizer(int width, int height)
-    : width_(std::max(0, width)),
-      height_(std::max(0, height)),
-      deltas_(size_t(width_ + 1) * size_t(height_), 0),
-      dirtyBegin_(height_),
-      dirtyEnd_(0) {}
+    : width_(std::max(0, width)), height_(std::max(0, height)) {}
 
 void CoverageRasterizer::addPolygons(const std::vector<std::vector<Point>>& polygons) {
     for (const auto& p : polygons) addPolygon(p);
@@ -145,17 +141,54 @@ void CoverageRasterizer::addFixedEdge(std::int64_t x0, std::int64_t y0, std::int
     std::int64_t rowB = std::min<std::int64_t>(height_, ceilDiv(y1 - kHalf, kSub));
     if (rowA >= rowB) return;
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
-    const std::int64_t stride = width_ + 1;
     for (std::int64_t row = rowA; row < rowB; ++row) {
         std::int64_t yc = row * kSub + kHalf;
         // First column whose centre lies at or right of the crossing:
         // (col*kSub + kHalf - x0) * dy >= (yc - y0) * dx.
         std::int64_t col = ceilDiv((yc - y0) * dx + (x0 - kHalf) * dy, kSub * dy);
         col = std::clamp<std::int64_t>(col, 0, width_);
-        deltas_[size_t(row * stride + col)] += dir;
+        if (col < width_) crossings_.push_back({std::int32_t(row), std::int32_t(col), dir});
     }
-    dirtyBegin_ = std::min(dirtyBegin_, int(rowA));
-    dirtyEnd_ = std::max(dirtyEnd_, int(rowB));
+}
+
+void CoverageRasterizer::resolveSpans(FillRule rule, std::vector<CoverageSpan>& out) {
+    out.clear();
+    // By row first (counting, since rows are few and known), then by column
+    // within each row, which holds only a few crossings.
+    rowStart_.assign(size_t(height_) + 1, 0);
+    for (const Crossing& c : crossings_) ++rowStart_[size_t(c.row) + 1];
+    for (int r = 0; r < height_; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
+    sorted_.resize(crossings_.size());
+    {
+        std::vector<std::uint32_t>& next = rowFill_;
+        next.assign(rowStart_.begin(), rowStart_.end() - 1);
+        for (const Crossing& c : crossings_) sorted_[next[size_t(c.row)]++] = c;
+    }
+    for (int r = 0; r < height_; ++r) {
+        auto first = sorted_.begin() + std::ptrdiff_t(rowStart_[size_t(r)]);
+        auto last = sorted_.begin() + std::ptrdiff_t(rowStart_[size_t(r) + 1]);
+        for (auto i = first; i != last; ++i)  // insertion: a row holds a handful
+            for (auto j = i; j != first && (j - 1)->col > j->col; --j) std::iter_swap(j, j - 1);
+    }
+    crossings_.swap(sorted_);
+    auto inside = [rule](std::int32_t winding) { return rule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0; };
+    for (size_t i = 0; i < crossings_.size();) {
+        const std::int32_t row = crossings_[i].row;
+        std::int32_t winding = 0;
+        while (i < crossings_.size() && crossings_[i].row == row) {
+            const std::int32_t col = crossings_[i].col;
+            while (i < crossings_.size() && crossings_[i].row == row && crossings_[i].col == col)
+                winding += crossings_[i++].dir;
+            if (!inside(winding)) continue;
+            // Covered from here to the next crossing of the row (or its end).
+            const std::int32_t end = i < crossings_.size() && crossings_[i].row == row ? crossings_[i].col : width_;
+            if (!out.empty() && out.back().y == row && out.back().x1 == col)
+                out.back().x1 = end;
+            else
+                out.push_back({row, col, end});
+        }
+    }
+    crossings_.clear();
 }
 
 void CoverageRasterizer::resolve(FillRule rule, CoverageMask& out) {
@@ -166,29 +199,13 @@ void CoverageRasterizer::resolve(FillRule rule, CoverageMask& out) {
         for (int y = out.rowBegin_; y < out.rowEnd_; ++y)
             std::fill_n(out.cells_.begin() + std::ptrdiff_t(size_t(y) * size_t(width_)), width_, 0);
     }
-    const size_t stride = size_t(width_) + 1;
-    for (int y = dirtyBegin_; y < dirtyEnd_; ++y) {
-        std::int32_t* d = deltas_.data() + size_t(y) * stride;
-        std::uint8_t* cells = out.cells_.data() + size_t(y) * size_t(width_);
-        std::int32_t winding = 0;
-        if (rule == FillRule::EvenOdd) {
-            for (int x = 0; x < width_; ++x) {
-                winding += d[x];
-                cells[x] = std::uint8_t(winding & 1);
-            }
-        } else {
-            for (int x = 0; x < width_; ++x) {
-                winding += d[x];
-                cells[x] = std::uint8_t(winding != 0);
-            }
-        }
-        std::fill_n(d, stride, 0);
-    }
-    // Rows without crossings are empty; rows with them usually are not.
-    out.rowBegin_ = dirtyBegin_ < dirtyEnd_ ? dirtyBegin_ : 0;
-    out.rowEnd_ = dirtyBegin_ < dirtyEnd_ ? dirtyEnd_ : 0;
-    dirtyBegin_ = height_;
-    dirtyEnd_ = 0;
+    std::vector<CoverageSpan> spans;
+    resolveSpans(rule, spans);
+    for (const CoverageSpan& sp : spans)
+        std::fill_n(out.cells_.begin() + std::ptrdiff_t(size_t(sp.y) * size_t(width_) + size_t(sp.x0)), sp.x1 - sp.x0,
+                    std::uint8_t(1));
+    out.rowBegin_ = spans.empty() ? 0 : spans.front().y;
+    out.rowEnd_ = spans.empty() ? 0 : spans.back().y + 1;
 }
 
 CoverageMask CoverageRasterizer::resolve(FillRule rule) {

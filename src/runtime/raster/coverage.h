@@ -39,9 +39,16 @@ private:
     std::vector<std::uint8_t> cells_;
 };
 
+// A run of covered pixels [x0, x1) in one row.
+struct CoverageSpan {
+    int y, x0, x1;
+};
+
 // Accumulates polygons (in pixel coordinates, each implicitly closed) and
-// resolves them with a fill rule. Crossings are summed per pixel as integers,
-// so the order in which polygons and edges are added never matters.
+// resolves them with a fill rule. Each edge records where it crosses each
+// pixel row's centre line, as integers; resolving sorts the crossings, so the
+// order in which polygons and edges are added never matters, and the cost
+// follows the edges, not the grid's area.
 class CoverageRasterizer {
 public:
     CoverageRasterizer(int width, int height);
@@ -54,14 +61,21 @@ public:
     // `out` (resized to this grid) and starts afresh.
     void resolve(FillRule rule, CoverageMask& out);
     CoverageMask resolve(FillRule rule);
+    // The same coverage as runs, top to bottom and left to right; starts afresh.
+    void resolveSpans(FillRule rule, std::vector<CoverageSpan>& out);
 
 private:
     void addFixedEdge(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
 
     int width_, height_;
-    // Winding changes: one row of width + 1 entries per pixel row.
-    std::vector<std::int32_t> deltas_;
-    int dirtyBegin_, dirtyEnd_;
+    // Winding changes: pixels of `row` from `col` on change winding by `dir`.
+    struct Crossing {
+        std::int32_t row, col, dir;
+    };
+    std::vector<Crossing> crossings_;
+    // Kept between resolves so they do not allocate again.
+    std::vector<Crossing> sorted_;
+    std::vector<std::uint32_t> rowStart_, rowFill_;
 };
 
 // Coverage of a path's fill through `m`.

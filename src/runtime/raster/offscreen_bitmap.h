@@ -53,6 +53,8 @@ public:
 
     // Blends `color` into every pixel `coverage` covers (same size as this bitmap).
     void paintCoverage(const CoverageMask& coverage, Argb color, BlendMode mode);
+    // The same for runs of covered pixels inside this bitmap.
+    void paintSpans(const std::vector<CoverageSpan>& spans, Argb color, BlendMode mode);
 
 private:
     friend class OffscreenPainter;
@@ -63,7 +65,18 @@ private:
     std::vector<Argb> pixels_;
     // Kept between draws so repeated drawing does not allocate again.
     std::unique_ptr<CoverageRasterizer> rasterizer_;
-    CoverageMask coverage_;
+    std::vector<CoverageSpan> spans_;
+    // Over opaque pixels: the last colour and mode's result per channel value,
+    // made once for the many layers an object paints in one colour.
+    struct ChannelTable {
+        bool valid = false;
+        Argb color = 0;
+        BlendMode mode = BlendMode::Normal;
+        bool constant = false;  // every old pixel gives the same result
+        std::uint8_t red[256], green[256], blue[256];
+    };
+    ChannelTable table_;
+    const ChannelTable& channelTable(Argb color, BlendMode mode);
 };
 
 }  // namespace rt

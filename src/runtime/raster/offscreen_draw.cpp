@@ -90,8 +90,8 @@ private:
     CoverageRasterizer& rasterizer() { return *target_.rasterizer_; }
 
     void paint(FillRule rule, Argb color) {
-        rasterizer().resolve(rule, target_.coverage_);
-        target_.paintCoverage(target_.coverage_, color, mode_);
+        rasterizer().resolveSpans(rule, target_.spans_);
+        target_.paintSpans(target_.spans_, color, mode_);
     }
 
     OffscreenBitmap& target_;

@@ -1,4 +1,4 @@
-// Turns a recipe into samples.
+// Turns a recipe into samples at once (render_job.h renders it in steps).
 #pragma once
 
 #include <vector>

@@ -1,6 +1,11 @@
 // room_runner: plays a script of input against the game on the headless host.
 //
-//   room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--demo] SCRIPT   (SCRIPT "-" reads standard input)
+//   room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--events FILE] [--demo] SCRIPT
+//   (SCRIPT "-" reads standard input)
+//
+// --events FILE writes the game's own events (what it traces and the changes
+// of its fields, no times, nothing of the host's): the lines every host writes
+// alike for the same play.
 //
 // --points FILE writes the script as carried out, every named target replaced
 // by the stage point it acted on, for hosts that play input by points.
@@ -19,7 +24,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "field_watcher.h"
+#include "runtime/event_log.h"
+#include "runtime/field_watcher.h"
 #include "game/entry.h"
 #include "game/script_hooks.h"
 #include "hosts/cairo/font_caches.h"
@@ -33,7 +39,7 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "room_runner: " << why << "\n"
-              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--demo | --symbol NAME] SCRIPT   (SCRIPT - reads stdin)\n";
+              << "usage: room_runner [--seed N] [--settings FILE] [--trace] [--points FILE] [--events FILE] [--demo | --symbol NAME] SCRIPT   (SCRIPT - reads stdin)\n";
     return 2;
 }
 
@@ -54,6 +60,7 @@ int main(int argc, char** argv) {
     std::string settingsPath, scriptPath, pointsPath;
     bool trace = false;
     bool demo = false;
+    std::string eventsPath;
     std::string symbol;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
             settingsPath = argv[++i];
         } else if (a == "--points" && i + 1 < argc) {
             pointsPath = argv[++i];
+        } else if (a == "--events" && i + 1 < argc) {
+            eventsPath = argv[++i];
         } else if (a == "--trace") {
             trace = true;
         } else if (a == "--demo") {
@@ -112,11 +121,24 @@ int main(int argc, char** argv) {
     hosts::HeadlessPlatform platform(traceLine, settings);
     const rt::SymbolLibrary& library = symbol.empty() ? game::library() : game::artLibrary();
     stage = std::make_unique<rt::Stage>(library, settings.number("frameRate", 30), seed, 800, 480);
-    stage->setTraceSink(traceLine);
+    std::ofstream eventsOut;
+    if (!eventsPath.empty()) {
+        eventsOut.open(eventsPath);
+        if (!eventsOut) return usage("cannot write \"" + eventsPath + "\"");
+    }
+    rt::EventLog events([&](const std::string& line) { eventsOut << line << "\n"; });
+    stage->setTraceSink([&](const std::string& line) {
+        traceLine(line);
+        if (eventsOut.is_open()) events.traced(line);
+    });
 
-    runner::FieldWatcher watcher;
+    rt::FieldWatcher watcher;
     runner::RunnerHooks hooks;
-    hooks.pump = [&](double nowMs) { platform.pump(nowMs); };
+    hooks.pump = [&](double nowMs) {
+        platform.pump(nowMs);
+        // As a window checks them: after each step of time, not after each input.
+        if (eventsOut.is_open() && stage->document()) events.afterFrame(*stage->document());
+    };
     hooks.afterStep = [&] {
         if (trace && stage->document())
             watcher.check(*stage->document(),
@@ -149,7 +171,10 @@ int main(int argc, char** argv) {
         std::cerr << scriptPath << ": the game failed to start: " << e.what() << "\n";
         return 1;
     }
-    if (stage->document()) watcher.baseline(*stage->document());
+    if (stage->document()) {
+        watcher.baseline(*stage->document());
+        events.start(*stage->document());
+    }
 
     runner::ScriptRunner run(*stage, hooks, std::cout);
     bool ok = run.run(commands, error);

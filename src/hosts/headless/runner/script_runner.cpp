@@ -194,6 +194,7 @@ bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, 
             emit("press " + at(p));
             for (int i = 0; i < int(c.amount); ++i) {
                 waitFrames(1);
+                emit("wait 1f");
                 std::string gone;
                 if (!resolvePoint(c.from, q, gone, false)) {
                     // It went: the finger stays a few frames where it was, then lifts,
@@ -205,7 +206,6 @@ bool ScriptRunner::carryOut(const Command& c, std::string& error, rt::Point& p, 
                     break;
                 }
                 stage_.pointerMove(kTouchId, q);
-                emit("wait 1f");
                 emit("move " + at(q));
                 p = q;
             }

@@ -4,13 +4,20 @@
 // one-shot cues asked for before that are dropped.
 var roomAudio = (function () {
   var ctx = null, running = false;
-  var sounds = new Map();   // name -> { channels: [Float32Array], rate, buffer }
+  // name -> { pcm: Int16Array (interleaved), channels, rate, buffer }: the samples are
+  // turned into an AudioBuffer when the sound first plays, not on the start-up's frames.
+  var sounds = new Map();
   var playing = new Map();  // handle -> { source, gain } or { pending, name, volume }
 
   function bufferOf(s) {
     if (!s.buffer) {
-      s.buffer = ctx.createBuffer(s.channels.length, s.channels[0].length, s.rate);
-      for (var c = 0; c < s.channels.length; c++) s.buffer.getChannelData(c).set(s.channels[c]);
+      var frames = s.pcm.length / s.channels;
+      s.buffer = ctx.createBuffer(s.channels, frames, s.rate);
+      for (var c = 0; c < s.channels; c++) {
+        var ch = s.buffer.getChannelData(c);
+        for (var k = 0; k < frames; k++) ch[k] = s.pcm[k * s.channels + c] / 32768;
+      }
+      s.pcm = null;
     }
     return s.buffer;
   }
@@ -41,14 +48,8 @@ var roomAudio = (function () {
     register: function (name, ptr, count, channels, rate) {
       var frames = Math.floor(count / channels);
       if (frames <= 0) return;
-      var pcm = HEAP16.subarray(ptr >> 1, (ptr >> 1) + frames * channels);
-      var out = [];
-      for (var c = 0; c < channels; c++) {
-        var ch = new Float32Array(frames);
-        for (var k = 0; k < frames; k++) ch[k] = pcm[k * channels + c] / 32768;
-        out.push(ch);
-      }
-      sounds.set(name, { channels: out, rate: rate, buffer: null });
+      var pcm = HEAP16.slice(ptr >> 1, (ptr >> 1) + frames * channels);
+      sounds.set(name, { pcm: pcm, channels: channels, rate: rate, buffer: null });
     },
     // Returns 1 when the sound plays (or will, for a loop before the first gesture).
     play: function (handle, name, volume, loop) {

@@ -1,9 +1,21 @@
 // Starts the page: settings from config.json, the fonts, the module; then
 // the frame loop, the layout, the lifecycle and the offline worker.
 var roomBoot = (function () {
-  var canvas = null, last = null, started = false, failed = false;
+  var canvas = null, last = null, started = false, failed = false, shown = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
+  // Between ticks that draw nothing: about a game frame (30 a second), less a display frame.
+  var IDLE_WAIT_MS = 20;
+  var idleTicks = 0;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
+  // The symbol library is built in a task of its own, while the fonts may still be on their way.
+  var prepared = runtimeReady.then(function () {
+    return new Promise(function (resolve) {
+      setTimeout(function () {
+        _room_prepare();
+        resolve();
+      }, 0);
+    });
+  });
   Module.onAbort = function (what) { fail(what); };
 
   function withString(s, fn) {
@@ -50,7 +62,9 @@ var roomBoot = (function () {
     return Promise.race([fonts, timeout]).catch(function () {});
   }
 
-  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 2); }
+  // The canvas has the device's own pixels, up to 3 to the CSS pixel: beyond that a
+  // phone's eye sees no difference and the canvas costs more to fill.
+  function pixelRatio() { return Math.min(window.devicePixelRatio || 1, 3); }
 
   function layout() {
     var w = Math.max(1, window.innerWidth), h = Math.max(1, window.innerHeight), dpr = pixelRatio();
@@ -86,13 +100,20 @@ var roomBoot = (function () {
     if (roomSystem.ended() || failed || manual) return;
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
+    var drew;
     try {
-      _room_tick(dt);
+      drew = _room_tick(dt);
+      showOnceDrawn();
     } catch (e) {
       fail(e);
       return;
     }
-    requestAnimationFrame(tick);
+    // Idle (several ticks in a row drew nothing, more than a game frame's
+    // worth), the page asks for no frame of the browser's until the game's
+    // next frame is about due; animations keep the display's pace.
+    idleTicks = drew ? 0 : idleTicks + 1;
+    if (idleTicks < 3) requestAnimationFrame(tick);
+    else setTimeout(function () { requestAnimationFrame(tick); }, IDLE_WAIT_MS);
   }
 
   function setActive(on) {
@@ -117,13 +138,17 @@ var roomBoot = (function () {
 
   // Each load, and each return to the foreground, asks whether a new version was published:
   // the browser alone checks rarely, and a phone keeps a page open for days.
+  // The worker is registered once the game has started: its install then finds
+  // every file in the HTTP cache instead of loading it a second time.
   var registration = null;
   function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    // A first visit installs the worker of this version anyway; there is nothing newer to ask for.
+    var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then(function (r) {
       registration = r;
       roomSystem.trace('service worker registered');
-      checkForUpdate();
+      if (controlled) checkForUpdate();
     }, function (e) { console.log('service worker: ' + e.message); });
   }
   function checkForUpdate() {
@@ -143,31 +168,44 @@ var roomBoot = (function () {
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
+    // ?events: the game's own events, as the runner and the native window write them.
+    if (/[?&]events\b/.test(location.search)) _room_events(1, manual ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
-    document.body.classList.add('running');
     roomSystem.trace('started');
     requestAnimationFrame(tick);
+    registerWorker();
   }
 
-  function step(ms) {
+  // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
+  function showOnceDrawn() {
+    if (shown || !roomDraw.stats.frames) return;
+    shown = true;
+    document.body.classList.add('running');
+  }
+
+  function guarded(fn) {
     if (!started || failed) return;
     try {
-      _room_tick(ms);
+      fn();
+      showOnceDrawn();
     } catch (e) {
       fail(e);
     }
   }
+  function step(ms) { guarded(function () { _room_tick(ms); }); }
+  function stepFrame() { guarded(function () { _room_step_frame(); }); }
 
   return {
     step: step,
+    stepFrame: stepFrame,
+    settled: function () { guarded(function () { _room_settled(); }); },
     run: function () {
       canvas = document.getElementById('stage');
       roomDraw.attach(canvas);
       roomInput.attach(canvas, document.getElementById('text-input'));
       roomHistory.attach();
       watchLifecycle();
-      registerWorker();
-      Promise.all([loadConfig(), loadFonts(), runtimeReady]).then(function (r) { start(r[0]); });
+      Promise.all([loadConfig(), loadFonts(), prepared]).then(function (r) { start(r[0]); });
     },
   };
 })();
@@ -177,7 +215,15 @@ window.roomHost = {
   trace: roomSystem.traceLines,
   // With ?manual, moves the game's clock by ms (its frames, timers and drawing).
   step: function (ms) { roomBoot.step(ms); },
+  // With ?manual, on to the game's next display frame exactly.
+  stepFrame: function () { roomBoot.stepFrame(); },
   stats: roomDraw.stats,
+  // With ?events, the game's own events so far (tests/web/play_points.js).
+  events: roomSystem.eventLines,
+  // Network answers and video loads still on their way (a replay waits for them).
+  pending: function () { return roomNet.pending() + roomVideo.pending(); },
+  // With ?manual: the answers to this frame's requests are in (see pending); hands them over.
+  settled: function () { roomBoot.settled(); },
   input: roomInput.stats,
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image', 'webview' or 'openUrl' with a URL;
@@ -205,6 +251,19 @@ window.roomHost = {
     HEAPU8.set(b, p);
     _room_probe_service(kinds[what], p, b.length, timeoutMs || 5000, maxBytes || 1048576);
     _free(p);
+  },
+  // The page's own check of an address, made again before anything is opened.
+  isWebUrl: roomIsWebUrl,
+  // Hands bytes (a Uint8Array) to the game's parser ('xml'), icon decoder ('image') or URL
+  // opener ('url'); the outcome arrives as the trace line "service input ...".
+  probeInput: function (what, bytes) {
+    var p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    try {
+      _room_probe_input({ xml: 0, image: 1, url: 2 }[what], p, bytes.length);
+    } finally {
+      _free(p);
+    }
   },
 };
 

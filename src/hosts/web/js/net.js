@@ -4,7 +4,9 @@
 var roomNet = (function () {
   var encoder = new TextEncoder();
   var PARSER_ERROR_NS = ['http://www.w3.org/1999/xhtml', 'http://www.mozilla.org/newlayout/xml/parsererror.xml'];
-  var MAX_DEPTH = 256, MAX_SIDE = 1024;
+  // In step with hosts/common/xml_guard.h and the image caps of hosts/web/image_header.h;
+  // the module checks both again.
+  var MAX_DEPTH = 128, MAX_SIDE = 1024;
 
   function withBytes(bytes, fn) {
     var p = bytes.length ? _malloc(bytes.length) : 0;
@@ -12,7 +14,12 @@ var roomNet = (function () {
     try { fn(p, bytes.length); } finally { if (p) _free(p); }
   }
 
+  // Requests and decodes whose outcome has not gone back yet (for replays
+  // that wait for them, as the runner's virtual network answers at once).
+  var inFlight = 0;
+
   function done(id, ok, status, body, error) {
+    inFlight--;
     var err = encoder.encode(error || '');
     withBytes(body || new Uint8Array(0), function (bp, bl) {
       withBytes(err, function (ep, el) { _room_http_done(id, ok ? 1 : 0, status, bp, bl, ep, el); });
@@ -40,6 +47,12 @@ var roomNet = (function () {
   }
 
   async function get(id, url, timeoutMs, maxBytes) {
+    inFlight++;
+    if (!roomIsWebUrl(url)) {
+      await null;  // outcomes never arrive inside the module's call
+      done(id, false, 0, null, 'refused');
+      return;
+    }
     var ctrl = new AbortController(), timedOut = false;
     var timer = setTimeout(function () { timedOut = true; ctrl.abort(); }, timeoutMs);
     var opts = { signal: ctrl.signal, credentials: 'omit', cache: 'no-store', redirect: 'follow' };
@@ -87,9 +100,12 @@ var roomNet = (function () {
       str(el.attributes[a].name);
       str(el.attributes[a].value);
     }
+    // Text made only of white space (the indentation between elements) is
+    // dropped, as the native hosts' parser drops it; CDATA is always kept.
     var textParts = [], kids = [];
     for (var n = el.firstChild; n; n = n.nextSibling) {
-      if (n.nodeType === 3 || n.nodeType === 4) textParts.push(n.nodeValue);
+      if (n.nodeType === 3 && !/^[ \t\r\n]*$/.test(n.nodeValue)) textParts.push(n.nodeValue);
+      else if (n.nodeType === 4) textParts.push(n.nodeValue);
       else if (n.nodeType === 1) kids.push(n);
     }
     str(textParts.join(''));
@@ -100,6 +116,8 @@ var roomNet = (function () {
   }
   function u32(v) { return new Uint8Array([v & 255, (v >>> 8) & 255, (v >>> 16) & 255, (v >>> 24) & 255]); }
 
+  // The module has refused any text with a DOCTYPE already; a document that
+  // still has one is refused here too, so no declared entity is ever used.
   function parseXml(text, sizeOut) {
     var doc;
     try {
@@ -109,7 +127,7 @@ var roomNet = (function () {
     }
     for (var k = 0; k < PARSER_ERROR_NS.length; k++)
       if (doc.getElementsByTagNameNS(PARSER_ERROR_NS[k], 'parsererror').length) return 0;
-    if (!doc.documentElement) return 0;
+    if (!doc.documentElement || doc.doctype) return 0;
     var parts = [];
     if (!serialise(doc.documentElement, parts, 1)) return 0;
     var total = 0;
@@ -122,12 +140,14 @@ var roomNet = (function () {
   }
 
   function imageDone(id, rgba, w, h) {
+    inFlight--;
     if (!rgba) { _room_image_done(id, 0, 0, 0); return; }
     withBytes(rgba, function (p) { _room_image_done(id, p, w, h); });
   }
 
   // The header caps were checked by the module; the decoded size is checked again here.
   function decodeImage(id, bytes) {
+    inFlight++;
     createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
       .then(function (bmp) {
         var w = bmp.width, h = bmp.height;
@@ -142,5 +162,6 @@ var roomNet = (function () {
       }, function () { imageDone(id, null); });
   }
 
-  return { get: get, parseXml: parseXml, decodeImage: decodeImage };
+  return { get: get, parseXml: parseXml, decodeImage: decodeImage,
+           pending: function () { return inFlight; } };
 })();

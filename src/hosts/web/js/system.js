@@ -4,9 +4,24 @@ var roomTextDecoder = new TextDecoder();
 // A UTF-8 string from the module's memory.
 function roomText(p, n) { return n ? roomTextDecoder.decode(HEAPU8.subarray(p, p + n)) : ''; }
 
+// A second look at an address the module already passed (rt::isWebUrl is the
+// rule): the browser's own parse must give http or https and a host, or the
+// page opens nothing.
+function roomIsWebUrl(url) {
+  if (typeof url !== 'string' || url.length > 2048 || /[\x00-\x20\x7f\\]/.test(url) ||
+      !/^https?:\/\/[^\/?#@]+([\/?#]|$)/i.test(url)) return false;
+  try {
+    var parsed = new URL(url);
+    return (parsed.protocol === 'http:' || parsed.protocol === 'https:') && parsed.hostname !== '';
+  } catch (e) {
+    return false;
+  }
+}
+
 var roomSystem = (function () {
   var TRACE_MAX = 500;
   var traceLines = [];
+  var eventLines = [];  // the game's own events, with ?events
   var webView = null, wakeLock = null, wantAwake = false, ended = false;
   var verbose = /[?&]trace\b/.test(location.search);
 
@@ -28,13 +43,19 @@ var roomSystem = (function () {
   return {
     trace: trace,
     traceLines: traceLines,
+    eventLines: eventLines,
     log: function (line) {
+      if (line.lastIndexOf('event ', 0) === 0) { eventLines.push(line.slice(6)); return; }
       if (line.lastIndexOf('trace ', 0) === 0) trace(line.slice(6));
       else console.log(line);
     },
-    openUrl: function (url) { window.open(url, '_blank', 'noopener'); },
+    openUrl: function (url) {
+      if (!roomIsWebUrl(url)) { trace('page refused ' + url); return; }
+      window.open(url, '_blank', 'noopener');
+    },
     openWebView: function (url) {
       this.closeWebView();
+      if (!roomIsWebUrl(url)) { trace('page refused ' + url); return; }
       webView = document.createElement('iframe');
       webView.className = 'webview';
       // Scripts and forms work; the page can never navigate the game away.

@@ -9,7 +9,7 @@ var roomVideo = (function () {
   var HOST = 'https://www.youtube-nocookie.com';
   var READY = 0, STATE_CHANGE = 1, ERROR = 2;
   var CUE = 0, SIZE = 1, POSITION = 2, STOP = 3, RELEASE = 4;
-  var players = new Map();  // id -> { box, player, videoId }
+  var players = new Map();  // id -> { box, player, videoId, reported }
   var apiState = 'none', waiting = [];
   var API_FAILED = -1;
 
@@ -42,7 +42,12 @@ var roomVideo = (function () {
     var slot = document.createElement('div');
     box.appendChild(slot);
     document.body.appendChild(box);
-    var entry = { box: box, player: null, videoId: videoId };
+    var entry = { box: box, player: null, videoId: videoId, reported: false };
+    // The first event (ready or error) ends the player's load.
+    var report = function (what, data) {
+      entry.reported = true;
+      _room_video_event(id, what, data);
+    };
     players.set(id, entry);
     withApi(function () {
       if (players.get(id) !== entry) return;
@@ -53,13 +58,13 @@ var roomVideo = (function () {
         height: '100%',
         playerVars: { playsinline: 1, rel: 0 },
         events: {
-          onReady: function () { _room_video_event(id, READY, 0); },
-          onStateChange: function (e) { _room_video_event(id, STATE_CHANGE, e.data | 0); },
-          onError: function (e) { _room_video_event(id, ERROR, e.data | 0); },
+          onReady: function () { report(READY, 0); },
+          onStateChange: function (e) { report(STATE_CHANGE, e.data | 0); },
+          onError: function (e) { report(ERROR, e.data | 0); },
         },
       });
     }, function () {
-      if (players.get(id) === entry) _room_video_event(id, ERROR, API_FAILED);
+      if (players.get(id) === entry) report(ERROR, API_FAILED);
     });
   }
 
@@ -94,6 +99,18 @@ var roomVideo = (function () {
   return {
     create: create,
     call: call,
+    // Players still loading: neither ready nor failed.
+    pending: function () {
+      var n = 0;
+      players.forEach(function (e) { if (!e.reported) n++; });
+      return n;
+    },
+    // Players still loading: neither ready nor failed.
+    pending: function () {
+      var n = 0;
+      players.forEach(function (e) { if (!e.reported) n++; });
+      return n;
+    },
     removeAll: function () { Array.from(players.keys()).forEach(function (id) { call(id, RELEASE); }); },
   };
 })();

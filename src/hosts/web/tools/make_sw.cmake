@@ -1,18 +1,33 @@
-# Writes sw.js from its template: the list of every file of the site and a
-# version derived from their contents, so any change makes a new cache.
-file(GLOB_RECURSE files RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
-list(REMOVE_ITEM files sw.js)
-list(FILTER files EXCLUDE REGEX "^screenshots/")
+# Writes sw.js from its template: of the site's files (-DFILES=a,b, paths in
+# the site), those the page loads at once, those kept only when first asked
+# for (-DLATER=a,b), and a version derived from every file's contents, so any
+# change makes a new cache.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" LATER "${LATER}")
+string(REPLACE "," ";" files "${FILES}")
 list(SORT files)
 set(all "")
+# The page itself is kept under the scope's address ('./'), which serves index.html.
 set(list "'./'")
+set(later "")
 foreach(f ${files})
   file(SHA256 ${SITE_DIR}/${f} h)
   string(APPEND all "${f}:${h}\n")
-  string(APPEND list ", '${f}'")
+  if(f STREQUAL "index.html")
+    continue()
+  endif()
+  if(f IN_LIST LATER)
+    if(later)
+      string(APPEND later ", ")
+    endif()
+    string(APPEND later "'${f}'")
+  else()
+    string(APPEND list ", '${f}'")
+  endif()
 endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
 set(ROOM_VERSION ${version})
 set(ROOM_FILES ${list})
+set(ROOM_LATER ${later})
 configure_file(${TEMPLATE} ${SITE_DIR}/sw.js @ONLY)

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "runtime/display_object.h"
+#include "display_object.h"
 
-namespace runner {
+namespace rt {
 
 class FieldWatcher {
 public:
@@ -21,4 +21,4 @@ private:
     std::map<std::string, std::string> last_;
 };
 
-}  // namespace runner
+}  // namespace rt

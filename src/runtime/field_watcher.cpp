@@ -1,6 +1,6 @@
 #include "field_watcher.h"
 
-namespace runner {
+namespace rt {
 
 void FieldWatcher::baseline(const rt::DisplayObject& doc) {
     last_.clear();
@@ -18,4 +18,4 @@ void FieldWatcher::check(const rt::DisplayObject& doc,
     }
 }
 
-}  // namespace runner
+}  // namespace rt

@@ -1,4 +1,5 @@
-// Formatting shared by the headless host's trace lines.
+// Formatting for one line of a trace or log: the headless host's trace, and
+// the native host's log of addresses it refused (which may hold anything).
 #pragma once
 
 #include <string>

@@ -1,0 +1,102 @@
+// Our page side by side with a peer: the smallest page of a popular HTML5 game
+// framework (peer/index.html: its Canvas renderer, one image, one text), loaded
+// alternately with ours in headless Chromium on loopback, as a phone in
+// landscape. Cold (a new browser profile, no offline worker) and warm (the
+// second visit of a profile: our worker's cache, the peer's HTTP cache), at
+// full speed and at 4x CPU throttle; median of RUNS (default 7) each.
+// Ours: navigation to the first drawn frame that shows the complete title
+// screen (its play button is there). The peer: navigation to its first frame.
+'use strict';
+const path = require('path');
+
+const root = path.resolve(__dirname, '../..');
+const web = path.join(root, 'tests/web');
+const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { start } = require(path.join(web, 'server.js'));
+
+const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
+const RUNS = Number(process.env.RUNS || 7);
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const TITLE_BUTTON = 'gameAll.playbtn';
+
+// Runs in our page before its scripts: after each animation frame the game
+// handles, notes the first time a drawn frame shows the title's play button.
+function watchTitle(button) {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((ts) => {
+    callback(ts);
+    if (window.benchTitleMs === undefined && window.roomHost && roomHost.stats.frames > 0 && roomHost.pointOf(button))
+      window.benchTitleMs = performance.now();
+  });
+}
+
+const PAGES = {
+  ours: { url: '/', marker: 'benchTitleMs' },
+  peer: { url: '/peer/index.html', marker: 'peerFirstFrameMs' },
+};
+
+async function load(page, base, which) {
+  const { url, marker } = PAGES[which];
+  await page.goto(base + url.slice(1));
+  await page.waitForFunction((m) => window[m] !== undefined, marker, { timeout: 120000, polling: 50 });
+  return page.evaluate((m) => window[m], marker);
+}
+
+// One measured load of `which`; a warm one comes after a visit that filled the caches.
+async function measure(browser, base, which, { warm, throttle }) {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: warm ? 'allow' : 'block' });
+  await context.addInitScript(watchTitle, TITLE_BUTTON);
+  const page = await context.newPage();
+  if (warm) {
+    await load(page, base, which);
+    if (which === 'ours') await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.goto('about:blank');
+  }
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const ms = await load(page, base, which);
+  await context.close();
+  return ms;
+}
+
+function median(values) {
+  const s = values.slice().sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+const peerDir = path.join(__dirname, 'peer');
+const files = {
+  '/peer/index.html': path.join(peerDir, 'index.html'),
+  '/peer/phaser.min.js': path.join(__dirname, 'node_modules/phaser/dist/phaser.min.js'),
+  '/peer/image.png': path.join(site, 'icons/icon-192.png'),
+};
+
+start(site, 0, async (server, port) => {
+  const base = `http://127.0.0.1:${port}/`;
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  console.log(`our complete title frame against the peer's first frame, navigation to frame, median of ${RUNS}:`);
+  console.log(`${'load'.padEnd(24)}${'ours ms'.padStart(10)}${'peer ms'.padStart(10)}${'ratio'.padStart(8)}`);
+  try {
+    for (const throttle of [1, 4]) {
+      for (const warm of [false, true]) {
+        const ours = [], peer = [];
+        for (let i = 0; i < RUNS; i++) {
+          ours.push(await measure(browser, base, 'ours', { warm, throttle }));
+          peer.push(await measure(browser, base, 'peer', { warm, throttle }));
+        }
+        const o = median(ours), p = median(peer);
+        const name = `${warm ? 'warm' : 'cold'}, ${throttle === 1 ? 'full speed' : throttle + 'x throttle'}`;
+        console.log(`${name.padEnd(24)}${o.toFixed(0).padStart(10)}${p.toFixed(0).padStart(10)}` +
+                    `${(o / p).toFixed(2).padStart(8)}`);
+      }
+    }
+    console.log('goal: ratio <= 0.30 cold at 4x throttle');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}, { selfCatalogue: true, files });
