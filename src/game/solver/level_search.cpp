@@ -1,6 +1,7 @@
 #include "level_search.h"
 
 #include <chrono>
+#include <set>
 #include <cstdio>
 
 #include "game/solver/lower_bound.h"
@@ -137,9 +138,55 @@ bdd::Node LevelSearch::reachable() {
     return reachable_;
 }
 
+namespace {
+void lowered(const Effects& effects, std::set<int>& out) {
+    for (const Effect& e : effects) {
+        for (bdd::Literal l : e.sets)
+            if (!l.value) out.insert(l.var);
+        lowered(e.then, out);
+        lowered(e.otherwise, out);
+    }
+}
+}  // namespace
+
+// Progress: a flag no move ever lowers goes up. If every reachable state short
+// of the escape has a way, within the reachable states, to a move that makes
+// progress, then from any reachable state progress can be made again and
+// again; flags are finite, so it ends, and where it ends is the escape: the
+// escape is reachable from every reachable state. Far cheaper than chaining
+// back from the escape, as progress is near everywhere.
+bool LevelSearch::escapeFromEverywhere() {
+    bdd::Node reach = reachable();
+    std::set<int> down;
+    for (const Move& m : model_.moves) lowered(m.effects, down);
+    bdd::Node ready = bdd::False;  // states where some move makes progress
+    for (size_t m = 0; m < model_.moves.size(); ++m)
+        for (int v : model_.vars.flags) {
+            if (down.count(v)) continue;
+            bdd::Node up = bdd_.both(preimage(variable(v), m), bdd_.negate(variable(v)));
+            ready = bdd_.either(ready, bdd_.both(up, reach));
+        }
+    bdd::Node rest = bdd_.both(bdd_.both(reach, bdd_.negate(goal())), bdd_.negate(ready));
+    bdd::Node before;
+    size_t round = 0;
+    while (rest != bdd::False) {
+        before = ready;
+        for (size_t m = 0; m < model_.moves.size(); ++m) ready = bdd_.either(ready, bdd_.both(preimage(ready, m), reach));
+        rest = bdd_.both(rest, bdd_.negate(ready));
+        report("towards progress", ++round, rest);
+        collect({&before, &ready, &rest, &reach});
+        if (ready == before) return false;
+    }
+    return true;
+}
+
 // Chaining backwards from the escape, within the reachable states.
 bdd::Node LevelSearch::canEscape() {
     if (canEscape_ != bdd::False) return canEscape_;
+    if (escapeFromEverywhere()) {
+        canEscape_ = reachable();
+        return canEscape_;
+    }
     bdd::Node reach = reachable();
     canEscape_ = bdd_.both(goal(), reach);
     bdd::Node before;

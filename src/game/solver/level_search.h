@@ -57,6 +57,9 @@ public:
     // The reachable states, and those of them from which the escape can be reached.
     bdd::Node reachable();
     bdd::Node canEscape();
+    // Whether the escape is reachable from every reachable state, shown by
+    // progress (see the definition); false when that does not show it.
+    bool escapeFromEverywhere();
     // One state of a set as a full assignment.
     std::vector<bool> pick(bdd::Node set);
 
