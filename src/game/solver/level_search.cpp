@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <set>
-#include <cstdio>
 
 #include "game/solver/lower_bound.h"
 #include "game/solver/solution_planner.h"

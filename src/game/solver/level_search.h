@@ -4,8 +4,9 @@
 // assigned variables are quantified away and the constants conjoined; its
 // preimage is its guard and the target set restricted by the assignments.
 //
-// Both sets are found by chaining: round after round, each move's image (or
-// preimage) joins the set at once.
+// The reachable states are found by chaining: round after round, each move's
+// image joins the set at once. From where the escape is reachable is shown
+// by progress (escapeFromEverywhere), or else found by chaining back.
 #pragma once
 
 #include <functional>
