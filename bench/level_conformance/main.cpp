@@ -2,15 +2,15 @@
 // game and prints what was played and every difference found.
 //
 //   bench_level_conformance [--seeds N] [--moves N] [--first SEED] [--solution]
-// --solution plays a random share of the solver's shortest solution first in
-// each run, so that the late states of the level are reached as well.
+// --solution plays a random share of a planned solution first in each run, so
+// that the late states of the level are reached as well.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "game/solver/level_model.h"
-#include "game/solver/level_search.h"
+#include "game/solver/solution_planner.h"
 #include "random_moves.h"
 
 int main(int argc, char** argv) {
@@ -29,10 +29,8 @@ int main(int argc, char** argv) {
     }
     game::solver::LevelModel model = game::solver::buildLevelModel();
     std::vector<size_t> solution;
-    if (withSolution) {
-        game::solver::LevelSearch search(model);
-        solution = search.figures().solution;
-    }
+    if (withSolution)
+        solution = game::solver::planToEscape(model, model.start, {}, [](const std::vector<bool>&) { return true; }).moves;
     auto t0 = std::chrono::steady_clock::now();
     long played = 0, acting = 0, escaped = 0, differences = 0;
     double virtualMs = 0;

@@ -161,7 +161,7 @@ Node Manager::positiveCube(const std::vector<int>& vars) {
     return cube(literals);
 }
 
-Node Manager::exists(Node f, Node vars) {
+Node Manager::existsCube(Node f, Node vars) {
     if (f <= True || vars == True) return f;
     std::uint32_t top = nodes_[f].var;
     while (vars != True && nodes_[vars].var < top) vars = nodes_[vars].hi;
@@ -172,10 +172,10 @@ Node Manager::exists(Node f, Node vars) {
     Node r;
     if (nodes_[vars].var == top) {
         Node rest = nodes_[vars].hi;
-        Node lo = exists(d.lo, rest);
-        r = lo == True ? True : either(lo, exists(d.hi, rest));
+        Node lo = existsCube(d.lo, rest);
+        r = lo == True ? True : either(lo, existsCube(d.hi, rest));
     } else {
-        r = make(top, exists(d.lo, vars), exists(d.hi, vars));
+        r = make(top, existsCube(d.lo, vars), existsCube(d.hi, vars));
     }
     slot(OpExists, f, vars, 0) = {OpExists, f, vars, 0, r};
     return r;

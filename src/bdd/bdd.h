@@ -49,9 +49,9 @@ public:
     Node cube(const std::vector<Literal>& literals);
     // Exists over the variables of `vars`, which are given as a cube of
     // positive literals (see positiveCube) so that the cache can key on it.
-    Node exists(Node f, Node vars);
+    Node existsCube(Node f, Node vars);
     Node positiveCube(const std::vector<int>& vars);
-    Node exists(Node f, const std::vector<int>& vars) { return exists(f, positiveCube(vars)); }
+    Node exists(Node f, const std::vector<int>& vars) { return existsCube(f, positiveCube(vars)); }
     // f with each literal's variable fixed to its value (the cofactor).
     Node restrict(Node f, const std::vector<Literal>& literals) { return restrictCube(f, cube(literals)); }
     Node restrictCube(Node f, Node literalCube);

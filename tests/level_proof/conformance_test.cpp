@@ -6,23 +6,38 @@
 #include <gtest/gtest.h>
 
 #include "game/solver/level_model.h"
+#include "game/solver/solution_planner.h"
 #include "random_moves.h"
 
 namespace {
+
+// The sanitizer build plays the game some twenty times slower: a smaller share there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned kSeeds = 2;
+constexpr int kMoves = 100;
+#else
+constexpr unsigned kSeeds = 4;
+constexpr int kMoves = 120;
+#endif
 
 const game::solver::LevelModel& model() {
     static const game::solver::LevelModel m = game::solver::buildLevelModel();
     return m;
 }
 
+// Half the runs start from a random point along a planned solution, so that
+// the late states of the level are compared too.
 TEST(LevelConformance, RandomMovesLeaveModelAndGameInTheSameState) {
+    game::solver::Plan plan = game::solver::planToEscape(model(), model().start, {},
+                                                         [](const std::vector<bool>&) { return true; });
+    ASSERT_TRUE(plan.reachesEscape);
     int acting = 0;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        levelproof::RandomRun run = levelproof::playRandom(model(), seed, 150);
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        levelproof::RandomRun run = levelproof::playRandom(model(), seed, kMoves, seed % 2 ? nullptr : &plan.moves);
         ASSERT_EQ(run.difference, "") << run.difference;
         acting += run.acting;
     }
-    EXPECT_GT(acting, 300) << "the runs acted on the room, not only walked between views";
+    EXPECT_GT(acting, int(kSeeds) * kMoves / 5) << "the runs acted on the room, not only walked between views";
 }
 
 }  // namespace

@@ -160,24 +160,7 @@ std::vector<std::string> LevelDriver::heldList() const {
 }
 
 std::vector<bool> LevelDriver::state() const {
-    const game::solver::Variables& vars = model_.vars;
-    std::vector<bool> s(size_t(vars.count()), false);
-    const auto& flags = game::progressFlags();
-    for (size_t i = 0; i < flags.size(); ++i) s[size_t(vars.flags[i])] = MyVar.*flags[i].field;
-    for (const std::string& h : heldList())
-        if (int v = vars.heldVar(h); v >= 0) s[size_t(v)] = true;
-    s[size_t(vars.won)] = MyVar.FinalGameScore;
-    std::string v = view();
-    if (!v.empty()) {
-        for (bdd::Literal l : model_.toView(v)) s[size_t(l.var)] = l.value;
-        const game::ViewRow* row = game::viewByLabel(v);
-        const game::ViewRow* back = std::isnan(MyVar.cframe) ? nullptr : game::viewByFrame(int(MyVar.cframe));
-        if (row && row->kind == game::ViewKind::Inspect && back) {
-            int index = game::solver::viewIndex(back->label);
-            for (size_t b = 0; b < vars.returnBits.size(); ++b) s[size_t(vars.returnBits[b])] = (index >> b) & 1;
-        }
-    }
-    return s;
+    return game::solver::stateOfPlay(model_, MyVar, heldList(), view());
 }
 
 rt::DisplayObject* LevelDriver::inView(const std::string& path) const {

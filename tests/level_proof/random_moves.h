@@ -20,7 +20,7 @@ struct RandomRun {
 // Plays up to `moves` moves from seed `seed`; half the time, when one is
 // open, a move that acts on the room rather than one between views. With a
 // solution, a random share of it is played first so that late states are
-// reached too.
+// reached too (those moves count among the `moves`).
 RandomRun playRandom(const game::solver::LevelModel& model, unsigned seed, int moves,
                      const std::vector<size_t>* solution = nullptr);
 

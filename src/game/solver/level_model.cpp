@@ -1,5 +1,6 @@
 #include "level_model.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "game/play/view_table.h"
@@ -25,6 +26,11 @@ int Variables::heldVar(const std::string& icon) const {
     for (size_t i = 0; i < icons.size(); ++i)
         if (icons[i] == icon) return held[i];
     return -1;
+}
+
+bool betweenViews(const Move& m) {
+    return m.kind == MoveKind::Turn || m.kind == MoveKind::Hotspot || m.kind == MoveKind::Back ||
+           m.kind == MoveKind::Inspect || m.kind == MoveKind::CloseInspect;
 }
 
 int viewIndex(const std::string& label) {
@@ -54,6 +60,26 @@ std::string LevelModel::viewOf(const std::vector<bool>& state) const {
     return index < int(views().size()) ? views()[size_t(index)].label : "?";
 }
 
-LevelModel buildLevelModel(Pace pace) { return ModelBuilder(pace).build(); }
+std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record,
+                              const std::vector<std::string>& held, const std::string& view) {
+    const Variables& vars = model.vars;
+    std::vector<bool> s(size_t(vars.count()), false);
+    const auto& flags = progressFlags();
+    for (size_t i = 0; i < flags.size(); ++i) s[size_t(vars.flags[i])] = record.*flags[i].field;
+    for (const std::string& h : held)
+        if (int v = vars.heldVar(h); v >= 0) s[size_t(v)] = true;
+    s[size_t(vars.won)] = record.FinalGameScore;
+    const ViewRow* row = viewByLabel(view);
+    if (!row) return s;
+    for (bdd::Literal l : model.toView(view)) s[size_t(l.var)] = l.value;
+    const ViewRow* back = std::isnan(record.cframe) ? nullptr : viewByFrame(int(record.cframe));
+    if (row->kind == ViewKind::Inspect && back) {
+        int index = viewIndex(back->label);
+        for (size_t b = 0; b < vars.returnBits.size(); ++b) s[size_t(vars.returnBits[b])] = (index >> b) & 1;
+    }
+    return s;
+}
+
+LevelModel buildLevelModel() { return ModelBuilder().build(); }
 
 }  // namespace game::solver

@@ -16,12 +16,6 @@
 
 namespace game::solver {
 
-// How the player plays between moves.
-enum class Pace {
-    Patient,  // every animation, timer and hand-on completes before the next move
-    Hasty,    // the player may also leave a view in every gap that holds no input lock
-};
-
 struct Variables {
     std::vector<std::string> names;
     std::map<std::string, int> byName;
@@ -38,7 +32,8 @@ struct Variables {
     int add(const std::string& name);
 };
 
-// What a move does, in order: when `when` holds, `sets` are assigned, each
+// What a move does, in order: when `when` holds, `sets` are assigned (each
+// variable once at most), each
 // variable of `mayRaise` may turn true (what the model cannot tell, such as
 // which further areas a stroke of the brush meets), and `then` follows;
 // otherwise `otherwise` does.
@@ -47,7 +42,7 @@ using Effects = std::vector<Effect>;
 struct Effect {
     Cond when = Cond::always();
     std::vector<bdd::Literal> sets;
-    std::vector<int> mayRaise;
+    std::vector<int> mayRaise;  // each variable at one place of a move only
     Effects then;
     Effects otherwise;
 };
@@ -73,10 +68,16 @@ struct Move {
     std::string words;    // the move in game words
     Cond guard;
     Effects effects;
+    // A move no solution needs: a compartment's door closed or opened again, a
+    // wipe of the painting beside the eye's area. Counted as free by the search.
+    bool optional = false;
 };
 
+// Whether a move only goes between views (it may still set what a view's
+// showing sets, such as a clue seen in a mirror); the others act on the room.
+bool betweenViews(const Move& m);
+
 struct LevelModel {
-    Pace pace = Pace::Patient;
     Variables vars;
     std::vector<bool> start;  // the state a new game starts in, in the first view
     std::vector<Move> moves;
@@ -88,10 +89,17 @@ struct LevelModel {
     std::string viewOf(const std::vector<bool>& state) const;
 };
 
-// The level's model from the game's tables and art.
-LevelModel buildLevelModel(Pace pace = Pace::Patient);
+// The level's model from the game's tables and art. Between two moves the
+// player waits until every animation, timer and hand-on has completed.
+LevelModel buildLevelModel();
 
-// The index of a view in views(), and the view of an index.
+// The index of a view in views().
 int viewIndex(const std::string& label);
+
+// The play in progress in the model's variables: the flags of the record, the
+// icons held, the view shown (the view an inspect view returns to from the
+// record's cframe), the escape from its final score.
+std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record,
+                              const std::vector<std::string>& held, const std::string& view);
 
 }  // namespace game::solver

@@ -1,12 +1,15 @@
 #include "level_search.h"
 
 #include <chrono>
+#include <set>
 
+#include "game/solver/lower_bound.h"
+#include "game/solver/solution_planner.h"
 #include "game/solver/variable_order.h"
 
 namespace game::solver {
 
-LevelSearch::LevelSearch(const LevelModel& model) : model_(model), bdd_(model.vars.count()) {
+LevelSearch::LevelSearch(const LevelModel& model) : model_(model), start_(model.start), bdd_(model.vars.count()) {
     varAt_ = variableOrder(model);
     levelOf_.assign(varAt_.size(), 0);
     for (size_t level = 0; level < varAt_.size(); ++level) levelOf_[size_t(varAt_[level])] = int(level);
@@ -47,6 +50,12 @@ bdd::Node LevelSearch::state(const std::vector<bool>& s) {
     return bdd_.cube(levels(lits));
 }
 
+bool LevelSearch::contains(bdd::Node set, const std::vector<bool>& s) const {
+    std::vector<bool> byLevel(s.size());
+    for (size_t v = 0; v < s.size(); ++v) byLevel[size_t(levelOf_[v])] = s[v];
+    return bdd_.eval(set, byLevel);
+}
+
 bdd::Node LevelSearch::applyEffects(bdd::Node set, const Effects& effects) {
     for (const Effect& e : effects) {
         if (set == bdd::False) return set;
@@ -59,8 +68,7 @@ bdd::Node LevelSearch::applyEffects(bdd::Node set, const Effects& effects) {
                 for (bdd::Literal l : sets) vars.push_back(l.var);
                 yes = bdd_.both(bdd_.exists(yes, vars), bdd_.cube(sets));
             }
-            for (int v : e.mayRaise)
-                yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, {bdd::Node(levelOf_[size_t(v)])}), variable(v)));
+            for (int v : e.mayRaise) yes = bdd_.either(yes, bdd_.both(bdd_.exists(yes, std::vector<int>{levelOf_[size_t(v)]}), variable(v)));
             yes = applyEffects(yes, e.then);
         }
         if (no != bdd::False) no = applyEffects(no, e.otherwise);
@@ -94,71 +102,101 @@ bdd::Node LevelSearch::preimage(bdd::Node into, size_t move) {
     return bdd_.both(guards_[move], undoEffects(into, model_.moves[move].effects));
 }
 
-bdd::Node LevelSearch::successors(bdd::Node from) {
-    bdd::Node out = bdd::False;
-    for (size_t m = 0; m < model_.moves.size(); ++m) out = bdd_.either(out, image(from, m));
-    return out;
+void LevelSearch::report(const std::string& what, size_t k, bdd::Node set) {
+    if (progress_)
+        progress_(what + " " + std::to_string(k) + ": " + std::to_string(bdd_.nodeCount(set)) + " nodes, " +
+                  std::to_string(bdd_.satCount(set)) + " states, " + std::to_string(bdd_.size()) + " made");
 }
 
-bdd::Node LevelSearch::predecessors(bdd::Node into) {
-    bdd::Node out = bdd::False;
-    for (size_t m = 0; m < model_.moves.size(); ++m) out = bdd_.either(out, preimage(into, m));
-    return out;
+void LevelSearch::collect(std::vector<bdd::Node*> more) {
+    if (bdd_.size() < collectAt_) return;
+    std::vector<bdd::Node*> held = std::move(more);
+    for (bdd::Node& n : guards_) held.push_back(&n);
+    for (auto& [id, n] : condCache_) held.push_back(&n);
+    held.push_back(&reachable_);
+    held.push_back(&canEscape_);
+    std::vector<bdd::Node> roots;
+    for (bdd::Node* n : held) roots.push_back(*n);
+    std::vector<bdd::Node> now = bdd_.compact(roots);
+    for (size_t i = 0; i < held.size(); ++i) *held[i] = now[i];
+    collectAt_ = std::max(collectAt_, bdd_.size() * 3);
 }
 
-const std::vector<bdd::Node>& LevelSearch::layers() {
-    if (!layers_.empty()) return layers_;
-    bdd::Node frontier = start();
-    bdd::Node seen = frontier;
-    while (frontier != bdd::False) {
-        layers_.push_back(frontier);
-        frontier = bdd_.both(successors(frontier), bdd_.negate(seen));
-        seen = bdd_.either(seen, frontier);
-        if (progress_)
-            progress_("layer " + std::to_string(layers_.size()) + " frontier " +
-                      std::to_string(bdd_.nodeCount(frontier)) + " seen " + std::to_string(bdd_.nodeCount(seen)) +
-                      " made " + std::to_string(bdd_.size()));
-    }
-    return layers_;
-}
-
+// Chaining: each move's image joins the set at once, round after round.
 bdd::Node LevelSearch::reachable() {
     if (reachable_ != bdd::False) return reachable_;
-    // Chaining: each move's image joins the set at once, round after round.
-    bdd::Node reach = start(), before;
-    int round = 0;
+    reachable_ = start();
+    bdd::Node before;
+    size_t round = 0;
     do {
-        before = reach;
-        for (size_t m = 0; m < model_.moves.size(); ++m) reach = bdd_.either(reach, image(reach, m));
-        if (progress_) {
-            std::vector<int> place;
-            for (int v : model_.vars.viewBits) place.push_back(levelOf_[size_t(v)]);
-            for (int v : model_.vars.returnBits) place.push_back(levelOf_[size_t(v)]);
-            progress_("round " + std::to_string(++round) + " reach " + std::to_string(bdd_.nodeCount(reach)) +
-                      " without views " + std::to_string(bdd_.nodeCount(bdd_.exists(reach, place))) + " made " +
-                      std::to_string(bdd_.size()) + " states " + std::to_string(bdd_.satCount(reach)));
-        }
-    } while (reach != before);
-    reachable_ = reach;
+        before = reachable_;
+        for (size_t m = 0; m < model_.moves.size(); ++m) reachable_ = bdd_.either(reachable_, image(reachable_, m));
+        report("round", ++round, reachable_);
+        collect({&before});
+    } while (reachable_ != before);
     return reachable_;
 }
 
-const std::vector<bdd::Node>& LevelSearch::toGoal() {
-    if (!toGoal_.empty() || escapeDone_) return toGoal_;
-    bdd::Node reach = reachable();
-    bdd::Node frontier = bdd_.both(goal(), reach);
-    canEscape_ = frontier;
-    while (frontier != bdd::False) {
-        toGoal_.push_back(frontier);
-        frontier = bdd_.both(bdd_.both(predecessors(frontier), reach), bdd_.negate(canEscape_));
-        canEscape_ = bdd_.either(canEscape_, frontier);
+namespace {
+void lowered(const Effects& effects, std::set<int>& out) {
+    for (const Effect& e : effects) {
+        for (bdd::Literal l : e.sets)
+            if (!l.value) out.insert(l.var);
+        lowered(e.then, out);
+        lowered(e.otherwise, out);
     }
-    escapeDone_ = true;
-    return toGoal_;
+}
+}  // namespace
+
+// Progress: a flag no move ever lowers goes up. If every reachable state short
+// of the escape has a way, within the reachable states, to a move that makes
+// progress, then from any reachable state progress can be made again and
+// again; flags are finite, so it ends, and where it ends is the escape: the
+// escape is reachable from every reachable state. Far cheaper than chaining
+// back from the escape, as progress is near everywhere.
+bool LevelSearch::escapeFromEverywhere() {
+    bdd::Node reach = reachable();
+    std::set<int> down;
+    for (const Move& m : model_.moves) lowered(m.effects, down);
+    bdd::Node ready = bdd::False;  // states where some move makes progress
+    for (size_t m = 0; m < model_.moves.size(); ++m)
+        for (int v : model_.vars.flags) {
+            if (down.count(v)) continue;
+            bdd::Node up = bdd_.both(preimage(variable(v), m), bdd_.negate(variable(v)));
+            ready = bdd_.either(ready, bdd_.both(up, reach));
+        }
+    bdd::Node rest = bdd_.both(bdd_.both(reach, bdd_.negate(goal())), bdd_.negate(ready));
+    bdd::Node before;
+    size_t round = 0;
+    while (rest != bdd::False) {
+        before = ready;
+        for (size_t m = 0; m < model_.moves.size(); ++m) ready = bdd_.either(ready, bdd_.both(preimage(ready, m), reach));
+        rest = bdd_.both(rest, bdd_.negate(ready));
+        report("towards progress", ++round, rest);
+        collect({&before, &ready, &rest, &reach});
+        if (ready == before) return false;
+    }
+    return true;
 }
 
+// Chaining backwards from the escape, within the reachable states.
 bdd::Node LevelSearch::canEscape() {
-    toGoal();
+    if (canEscape_ != bdd::False) return canEscape_;
+    if (escapeFromEverywhere()) {
+        canEscape_ = reachable();
+        return canEscape_;
+    }
+    bdd::Node reach = reachable();
+    canEscape_ = bdd_.both(goal(), reach);
+    bdd::Node before;
+    size_t round = 0;
+    do {
+        before = canEscape_;
+        for (size_t m = 0; m < model_.moves.size(); ++m)
+            canEscape_ = bdd_.either(canEscape_, bdd_.both(preimage(canEscape_, m), reach));
+        report("back", ++round, canEscape_);
+        collect({&before, &reach});
+    } while (canEscape_ != before);
     return canEscape_;
 }
 
@@ -170,35 +208,14 @@ std::vector<bool> LevelSearch::pick(bdd::Node set) {
     return out;
 }
 
-// Back from a goal state in the first layer that holds one, a move at a time
-// into the layer before.
-std::vector<size_t> LevelSearch::shortestSolution(int& length) {
-    const auto& ls = layers();
-    length = -1;
-    size_t k = 0;
-    while (k < ls.size() && bdd_.both(ls[k], goal()) == bdd::False) ++k;
-    if (k == ls.size()) return {};
-    length = int(k);
-    std::vector<size_t> moves(k);
-    bdd::Node at = state(pick(bdd_.both(ls[k], goal())));
-    for (size_t i = k; i > 0; --i) {
-        for (size_t m = 0; m < model_.moves.size(); ++m) {
-            bdd::Node before = bdd_.both(preimage(at, m), ls[i - 1]);
-            if (before == bdd::False) continue;
-            moves[i - 1] = m;
-            at = state(pick(before));
-            break;
-        }
-    }
-    return moves;
-}
-
 LevelFigures LevelSearch::figures() {
     auto t0 = std::chrono::steady_clock::now();
     LevelFigures f;
     bdd::Node reach = reachable();
     f.reachable = bdd_.satCount(reach);
+    f.reachNodes = bdd_.nodeCount(reach);
     bdd::Node escape = canEscape();
+    reach = reachable();  // numbers may have changed in a collection
     f.canEscape = bdd_.satCount(escape);
     f.deadEnds = bdd_.satCount(bdd_.both(reach, bdd_.negate(escape)));
     f.escaped = bdd_.satCount(bdd_.both(reach, goal()));
@@ -206,8 +223,7 @@ LevelFigures LevelSearch::figures() {
         if (bdd_.both(guards_[m], reach) == bdd::False) f.neverOpen.push_back(m);
     for (size_t i = 0; i < model_.vars.icons.size(); ++i) {
         const std::string& icon = model_.vars.icons[i];
-        bdd::Node heldSomewhere = bdd_.both(reach, variable(model_.vars.held[i]));
-        if (heldSomewhere == bdd::False) {
+        if (bdd_.both(reach, variable(model_.vars.held[i])) == bdd::False) {
             f.itemsNeverHeld.push_back(icon);
             continue;
         }
@@ -220,8 +236,15 @@ LevelFigures LevelSearch::figures() {
         if (!used) f.itemsNeverUsed.push_back(icon);
     }
     if (solve_) {
-        f.solution = shortestSolution(f.shortest);
-        f.depth = int(layers().size());
+        LowerBound bound = lowerBound(*this, start_);
+        f.landmarks = bound.moves();
+        const std::vector<int>& marks = bound.landmarks;
+        bdd::Node escapeSet = canEscape();
+        Plan plan = planToEscape(model_, start_, marks,
+                                 [this, escapeSet](const std::vector<bool>& s) { return contains(escapeSet, s); });
+        f.solution = plan.moves;
+        f.steps = int(plan.moves.size()) - plan.acting;
+        f.shortest = plan.reachesEscape ? plan.acting : -1;
     }
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.nodes = bdd_.size();

@@ -3,6 +3,10 @@
 // (under conditions), so its image needs no next-state variables: the
 // assigned variables are quantified away and the constants conjoined; its
 // preimage is its guard and the target set restricted by the assignments.
+//
+// The reachable states are found by chaining: round after round, each move's
+// image joins the set at once. From where the escape is reachable is shown
+// by progress (escapeFromEverywhere), or else found by chaining back.
 #pragma once
 
 #include <functional>
@@ -16,18 +20,20 @@
 namespace game::solver {
 
 struct LevelFigures {
-    double reachable = 0;       // states reachable from the start
-    double canEscape = 0;       // reachable states from which the escape is reachable
-    double deadEnds = 0;        // reachable states from which it is not
-    double escaped = 0;         // reachable states in which the escape has happened
-    std::vector<size_t> neverOpen;          // moves open in no reachable state
+    double reachable = 0;   // states reachable from the start
+    double canEscape = 0;   // reachable states from which the escape is reachable
+    double deadEnds = 0;    // reachable states from which it is not
+    double escaped = 0;     // reachable states in which the escape has happened
+    std::vector<size_t> neverOpen;            // moves open in no reachable state
     std::vector<std::string> itemsNeverUsed;  // icons held but never dropped nor inspected
     std::vector<std::string> itemsNeverHeld;
-    int shortest = -1;            // moves of a shortest solution, -1 when there is none
-    std::vector<size_t> solution;  // one shortest solution, as move indices
-    int depth = 0;                // breadth-first layers until nothing new was reached
+    int landmarks = 0;             // acting moves every solution makes at least
+    int shortest = -1;             // acting moves of the solution found, -1 when none was
+    std::vector<size_t> solution;  // that solution, every move spelled out
+    int steps = 0;                 // of which moves between views
     double seconds = 0;
-    size_t nodes = 0;  // nodes made by the diagrams
+    size_t nodes = 0;         // diagram nodes alive at the end
+    size_t reachNodes = 0;    // nodes of the reachable set
 };
 
 class LevelSearch {
@@ -39,23 +45,22 @@ public:
 
     bdd::Node cond(const Cond& c);
     bdd::Node state(const std::vector<bool>& s);
-    bdd::Node start() { return state(model_.start); }
+    // The search starts from the model's start, or from another state.
+    void startFrom(const std::vector<bool>& s) { start_ = s; }
+    bdd::Node start() { return state(start_); }
     bdd::Node goal() { return cond(model_.goal); }
+    bool contains(bdd::Node set, const std::vector<bool>& s) const;
 
     // States a move leads to from a set, and states from which it leads into one.
     bdd::Node image(bdd::Node from, size_t move);
     bdd::Node preimage(bdd::Node into, size_t move);
-    bdd::Node successors(bdd::Node from);
-    bdd::Node predecessors(bdd::Node into);
 
-    // Breadth-first layers from the start: layer k holds the states first reached after k moves.
-    const std::vector<bdd::Node>& layers();
+    // The reachable states, and those of them from which the escape can be reached.
     bdd::Node reachable();
-    // Reachable states from which the escape can be reached.
     bdd::Node canEscape();
-    // The distance layers to the escape within the reachable states:
-    // toGoal()[k] holds the states k moves away from it.
-    const std::vector<bdd::Node>& toGoal();
+    // Whether the escape is reachable from every reachable state, shown by
+    // progress (see the definition); false when that does not show it.
+    bool escapeFromEverywhere();
     // One state of a set as a full assignment.
     std::vector<bool> pick(bdd::Node set);
 
@@ -66,26 +71,25 @@ public:
     void onProgress(std::function<void(const std::string&)> fn) { progress_ = std::move(fn); }
 
 private:
-    // The model's variables sit at their levels of the variable order.
     std::vector<bdd::Literal> levels(const std::vector<bdd::Literal>& lits) const;
     bdd::Node variable(int v);
     bdd::Node applyEffects(bdd::Node set, const Effects& effects);
     bdd::Node undoEffects(bdd::Node set, const Effects& effects);
-    std::vector<size_t> shortestSolution(int& length);
+    void collect(std::vector<bdd::Node*> more = {});
+    void report(const std::string& what, size_t k, bdd::Node set);
 
     const LevelModel& model_;
+    std::vector<bool> start_;
     bdd::Manager bdd_;
     std::vector<int> varAt_;    // level -> variable
     std::vector<int> levelOf_;  // variable -> level
     std::unordered_map<const void*, bdd::Node> condCache_;
     std::vector<bdd::Node> guards_;
-    std::vector<bdd::Node> layers_;
     bdd::Node reachable_ = bdd::False;
     bdd::Node canEscape_ = bdd::False;
-    bool escapeDone_ = false;
-    std::vector<bdd::Node> toGoal_;
     std::function<void(const std::string&)> progress_;
     bool solve_ = true;
+    size_t collectAt_ = 1 << 22;
 };
 
 }  // namespace game::solver

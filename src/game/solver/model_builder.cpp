@@ -27,8 +27,6 @@ Effect branch(const Cond& when, Effects then, Effects otherwise) {
 
 void append(Effects& to, const Effects& more) { to.insert(to.end(), more.begin(), more.end()); }
 
-ModelBuilder::ModelBuilder(Pace pace) { m_.pace = pace; }
-
 LevelModel ModelBuilder::build() {
     addVariables();
     addNavigation();

@@ -18,7 +18,6 @@ namespace game::solver {
 
 class ModelBuilder {
 public:
-    explicit ModelBuilder(Pace pace);
     LevelModel build();
 
 private:
@@ -80,7 +79,7 @@ private:
                           const std::string& path);
     void addDrops();
     void addMove(MoveKind kind, const std::string& view, const std::string& subject, const std::string& target,
-                 const Cond& guard, Effects effects);
+                 const Cond& guard, Effects effects, bool optional = false);
 
     LevelModel m_;
 };

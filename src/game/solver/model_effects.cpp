@@ -1,7 +1,7 @@
 // What the classes do once a move or a view's showing sets them going: the
 // frame actions of hosts, compartments and one-animation clips as their
-// rows drive them, the hand-ons between views, the pickups. With a patient
-// player every animation and timer runs to its end.
+// rows drive them, the hand-ons between views, the pickups. The player waits
+// for every animation and timer to run to its end.
 #include <stdexcept>
 
 #include "game/play/view_table.h"

@@ -27,8 +27,8 @@ std::string join(const std::string& path, const std::string& child) { return pat
 }  // namespace
 
 void ModelBuilder::addMove(MoveKind kind, const std::string& view, const std::string& subject,
-                           const std::string& target, const Cond& guard, Effects effects) {
-    Move m{kind, view, subject, target, "", guard && !Cond::var(m_.vars.won), std::move(effects)};
+                           const std::string& target, const Cond& guard, Effects effects, bool optional) {
+    Move m{kind, view, subject, target, "", guard && !Cond::var(m_.vars.won), std::move(effects), optional};
     m.words = moveWords(m);
     m_.moves.push_back(std::move(m));
 }
@@ -167,11 +167,12 @@ void ModelBuilder::addCompartmentMoves(const std::string& view, const Compartmen
     if (!c.toggle.closeFlag) return;
     Cond full = !compartmentEmpty(c);
     addMove(MoveKind::Tap, view, c.toggle.close, join(path, c.toggle.close), here && opened && full && !shut,
-            {assign({lit(c.toggle.closeFlag, true)})});
+            {assign({lit(c.toggle.closeFlag, true)})}, true);
     // The tap plays from a2 at once, whose first frame clears both flags; then the open flag is set.
     Effects reopen = compartmentOpening(c);
     reopen.insert(reopen.begin() + 1, assign({lit(c.toggle.openFlag, true)}));
-    addMove(MoveKind::Tap, view, c.toggle.open, join(path, c.toggle.open), here && opened && full && shut, reopen);
+    addMove(MoveKind::Tap, view, c.toggle.open, join(path, c.toggle.open), here && opened && full && shut, reopen,
+            true);
 }
 
 void ModelBuilder::addAnimatedMoves(const std::string& view, const AnimatedRow& r, const std::string& path,
@@ -258,7 +259,7 @@ void ModelBuilder::addDrops() {
                         for (size_t j = 1; j <= rule.flags.size(); ++j)
                             if (j != k && int(j) != kEyeArea) use[0].mayRaise.push_back(m_.vars.flag(rule.flags[j - 1]));
                     addMove(MoveKind::Drop, rule.view, item, join("box1", areaHitPath(int(k))),
-                            ready && !flag(rule.flags[k - 1]), use);
+                            ready && !flag(rule.flags[k - 1]), use, int(k) != kEyeArea);
                 }
             }
         }

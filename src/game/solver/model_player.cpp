@@ -5,7 +5,9 @@
 
 namespace game::solver {
 
-ModelPlayer::ModelPlayer(const LevelModel& model) : model_(model), state_(model.start) {
+ModelPlayer::ModelPlayer(const LevelModel& model) : ModelPlayer(model, model.start) {}
+
+ModelPlayer::ModelPlayer(const LevelModel& model, std::vector<bool> state) : model_(model), state_(std::move(state)) {
     for (size_t i = 0; i < model.vars.held.size(); ++i)
         if (state_[size_t(model.vars.held[i])]) held_.push_back(model.vars.icons[i]);
 }

@@ -13,6 +13,8 @@ namespace game::solver {
 class ModelPlayer {
 public:
     explicit ModelPlayer(const LevelModel& model);
+    // From any state; the held icons are then listed in the registry's order.
+    ModelPlayer(const LevelModel& model, std::vector<bool> state);
 
     const std::vector<bool>& state() const { return state_; }
     const std::vector<std::string>& heldList() const { return held_; }

@@ -1,6 +1,7 @@
 // An order of the model's variables for the decision diagrams: variables
-// that moves read and write together are kept near each other (the FORCE
-// heuristic on the moves as hyperedges), the view's bits first.
+// that moves read and set together are kept near each other (the FORCE
+// heuristic with the moves as hyperedges), each held icon beside the flag its
+// pickup sets, and the view's bits first.
 #pragma once
 
 #include <vector>
