@@ -60,6 +60,12 @@ public:
     // and with a glow behind it when `glow` is given.
     virtual void beginLayer(double alpha, const GlowFilter* glow) = 0;
     virtual void endLayer() = 0;
+    // Says that the next layer's drawing, its glow included, lies inside
+    // `deviceBounds`: a canvas may make the layer no larger than that. A
+    // `contentKey` other than 0 names what the layer will hold: a later layer
+    // of the same key holds the same drawing at the same place, so a canvas
+    // may reuse its glow instead of blurring it again.
+    virtual void boundNextLayer(const Rect& /*deviceBounds*/, std::uint64_t /*contentKey*/ = 0) {}
 
     // Draws a subtree that rarely changes from a raster the canvas keeps under
     // `key`, rendering it again through `render` when `version` or the scale
@@ -67,10 +73,17 @@ public:
     // canvas it is given, with `m` mapping the subtree's coordinates to that
     // canvas's device pixels; `localBounds` encloses everything it draws.
     // Returns false when the canvas keeps no rasters: the caller draws directly.
+    // With `exact`, a raster is reused only where it lands on the same
+    // sub-pixel position, so the picture is the same as a raster rendered
+    // afresh would give, whatever the canvas drew before.
     virtual bool drawCached(std::uint64_t /*key*/, std::uint64_t /*version*/, const Rect& /*localBounds*/,
-                            const std::function<void(Canvas&, const Matrix&)>& /*render*/) {
+                            const std::function<void(Canvas&, const Matrix&)>& /*render*/, bool /*exact*/ = false) {
         return false;
     }
+    // Whether shapes of many paths are best drawn from exact rasters
+    // (drawCached): on a canvas that rasterises every path itself, a blit of
+    // the part that is drawn again costs a fraction of drawing them.
+    virtual bool rastersComplexShapes() const { return false; }
 };
 
 }  // namespace rt

@@ -127,7 +127,9 @@ void Clip::moveTo(int frame) {
         settleChildren(old, frame);
         frameActionPending_ = true;
     }
-    changed();
+    // A clip draws nothing itself: a new frame shows only through the children
+    // it adds, removes or moves, and each of those tells the stage itself. A
+    // frame that looks like the last one costs no redraw.
 }
 
 void Clip::queueFrameAction() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "damage.h"
 #include "stage.h"
 
 namespace rt {
@@ -12,20 +13,26 @@ std::uint64_t DisplayObject::allocateUid() {
     return counter++;
 }
 
-DisplayObject::~DisplayObject() {
-    for (auto& c : children_) c->parent_ = nullptr;
-    if (mask_) mask_->maskUsers_--;
+void DisplayObject::forgetMasked(DisplayObject& mask, DisplayObject* user) {
+    auto& list = mask.maskedObjects_;
+    list.erase(std::remove(list.begin(), list.end(), user), list.end());
 }
 
-// Transform setters mark the parent's subtree as changed: the object's own
-// drawing is the same, but where it lands in the parent is not.
+DisplayObject::~DisplayObject() {
+    for (auto& c : children_) c->parent_ = nullptr;
+    if (mask_) forgetMasked(*mask_, this);
+}
+
+// A transform, alpha or visibility change leaves the object's own drawing
+// as it is but moves where it lands: the tracker notes the object, and the
+// parent's subtree (not the object's) has changed.
 #define RT_SET_TRANSFORM(member, value) \
     do {                                \
         if (!timelineApplying_) scriptMoved_ = true; \
         if (member == (value)) return;  \
+        noteRedraw();                   \
+        if (parent_) parent_->bumpVersions(); \
         member = (value);               \
-        if (parent_) parent_->changed(); \
-        else if (stage_) stage_->invalidate(); \
     } while (0)
 
 void DisplayObject::setX(double v) { RT_SET_TRANSFORM(x_, v); }
@@ -54,28 +61,43 @@ void DisplayObject::setVisible(bool v) { RT_SET_TRANSFORM(visible_, v); }
 Matrix DisplayObject::matrix() const { return Matrix::fromTransform(x_, y_, scaleX_, scaleY_, rotation_); }
 
 void DisplayObject::setGlow(std::optional<GlowFilter> g) {
+    willChange();
     glow_ = std::move(g);
-    changed();
 }
 
 void DisplayObject::setMask(DisplayObjectPtr mask) {
-    if (mask_) mask_->maskUsers_--;
+    if (mask == mask_) return;
+    willChange();
+    // Whether a child is a mask decides whether its parent's bounds count it.
+    if (mask_) {
+        forgetMasked(*mask_, this);
+        if (mask_->parent_) mask_->parent_->bumpVersions();
+    }
     mask_ = std::move(mask);
-    if (mask_) mask_->maskUsers_++;
-    changed();
+    if (mask_) {
+        mask_->maskedObjects_.push_back(this);
+        if (mask_->parent_) mask_->parent_->bumpVersions();
+    }
 }
 
 void DisplayObject::setCacheAsBitmap(bool v) {
+    if (v == cacheAsBitmap_) return;
+    willChange();
     cacheAsBitmap_ = v;
-    changed();
 }
 
-void DisplayObject::changed() {
+void DisplayObject::bumpVersions() {
     for (DisplayObject* o = this; o; o = o->parent_) o->version_++;
-    if (stage_) stage_->invalidate();
 }
 
-void DisplayObject::childrenChanged() { changed(); }
+void DisplayObject::noteRedraw() {
+    if (stage_) stage_->damage().note(*this);
+}
+
+void DisplayObject::willChange() {
+    noteRedraw();
+    bumpVersions();
+}
 
 DisplayObject* DisplayObject::childAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
@@ -127,10 +149,12 @@ DisplayObject* DisplayObject::addChildAt(DisplayObjectPtr child, int index) {
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     raw->parent_ = this;
-    childrenChanged();
+    bumpVersions();
     if (stage_) {
         Stage::ActionBatch batch(*stage_);
         raw->setStageRecursive(stage_);
+        // Noted where it now is: that area is drawn again with it.
+        raw->noteRedraw();
     }
     return raw;
 }
@@ -144,10 +168,11 @@ DisplayObjectPtr DisplayObject::removeChild(DisplayObject* child) {
 DisplayObjectPtr DisplayObject::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) return nullptr;
     DisplayObjectPtr c = children_[size_t(index)];
+    c->noteRedraw();
     children_.erase(children_.begin() + index);
     c->parent_ = nullptr;
     c->placementIndex_ = -1;
-    childrenChanged();
+    bumpVersions();
     if (c->stage_) c->setStageRecursive(nullptr);
     return c;
 }
@@ -162,9 +187,11 @@ void DisplayObject::setChildIndex(DisplayObject* child, int index) {
     index = std::clamp(index, 0, numChildren() - 1);
     if (from == index) return;
     DisplayObjectPtr keep = children_[size_t(from)];
+    // Only where the child overlaps its siblings does the picture change.
+    keep->noteRedraw();
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
-    childrenChanged();
+    bumpVersions();
 }
 
 void DisplayObject::bringToFront(DisplayObject* child) { setChildIndex(child, numChildren() - 1); }
@@ -195,6 +222,28 @@ Matrix DisplayObject::globalMatrix() const {
     Matrix m = matrix();
     for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix() * m;
     return m;
+}
+
+const DisplayObject::DrawnBounds& DisplayObject::drawnBounds(Canvas* measure) const {
+    if (drawnVersion_ == version_ && (drawnMeasured_ || !measure)) return drawn_;
+    bool measured = true;
+    BoundsBuilder bb;
+    Rect ink = inkBounds(measure, measured);
+    if (ink.width > 0 || ink.height > 0) bb.add(ink);
+    double reach = 0;
+    for (const auto& c : children_) {
+        if (!c->visible_ || c->alpha_ <= 0 || c->isMask()) continue;
+        const DrawnBounds& inner = c->drawnBounds(measure);
+        measured = measured && c->drawnMeasured_;
+        if (!inner.local.isEmpty()) bb.add(c->matrix().mapRect(inner.local));
+        reach = std::max(reach, inner.glowReach);
+    }
+    // A glow blurs everything below it, glows included: the reaches add up.
+    if (glow_) reach += glowReach(*glow_);
+    drawn_ = {bb.rect(), reach};
+    drawnVersion_ = version_;
+    drawnMeasured_ = measured;
+    return drawn_;
 }
 
 namespace {
@@ -283,23 +332,39 @@ std::vector<std::string> DisplayObject::fieldNames() const {
 // --- Shape ---------------------------------------------------------------------
 
 void Shape::setData(std::shared_ptr<const ShapeData> data) {
+    if (data == data_) return;
+    willChange();
     data_ = std::move(data);
-    changed();
 }
 
 Rect Shape::selfBounds() const { return data_ ? data_->bounds() : Rect{}; }
 
+Rect Shape::inkBounds(Canvas*, bool&) const { return data_ ? data_->inkBounds() : Rect{}; }
+
+void Shape::drawLayer(Canvas& c, const ShapeLayer& layer) const {
+    bool layered = layer.opacity < 1;
+    if (layered) {
+        c.save();
+        c.setGlobalAlpha(layer.opacity);
+    }
+    if (layer.filled) c.fillPath(layer.path, layer.fill, layer.fillRule);
+    if (layer.stroked) c.strokePath(layer.path, layer.stroke, layer.strokeStyle);
+    if (layered) c.restore();
+}
+
 void Shape::drawSelf(Canvas& c) const {
     if (!data_) return;
-    for (const auto& layer : data_->layers) {
-        bool layered = layer.opacity < 1;
-        if (layered) {
-            c.save();
-            c.setGlobalAlpha(layer.opacity);
-        }
-        if (layer.filled) c.fillPath(layer.path, layer.fill, layer.fillRule);
-        if (layer.stroked) c.strokePath(layer.path, layer.stroke, layer.strokeStyle);
-        if (layered) c.restore();
+    for (const auto& layer : data_->layers) drawLayer(c, layer);
+}
+
+void Shape::drawLayers(Canvas& c, const Matrix& device, const DamageRegion& only) const {
+    if (!data_) return;
+    const std::vector<Rect>& ink = data_->layerInk();
+    for (std::size_t i = 0; i < data_->layers.size(); ++i) {
+        if (ink[i].width <= 0 && ink[i].height <= 0) continue;  // draws nothing
+        // Antialiasing shades a pixel past the geometry.
+        Rect r = device.mapRect(ink[i]);
+        if (only.intersects({r.x - 1, r.y - 1, r.width + 2, r.height + 2})) drawLayer(c, data_->layers[i]);
     }
 }
 
@@ -308,8 +373,9 @@ bool Shape::hitSelf(Point local) const { return data_ && shapeContains(*data_, l
 // --- Bitmap --------------------------------------------------------------------
 
 void Bitmap::setImage(std::shared_ptr<const Image> img) {
+    if (img == image_) return;
+    willChange();
     image_ = std::move(img);
-    changed();
 }
 
 Rect Bitmap::selfBounds() const {

@@ -19,6 +19,7 @@ namespace rt {
 
 class Stage;
 class Clip;
+class DamageRegion;
 class TextField;
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -61,7 +62,9 @@ public:
     // The object is drawn clipped to the shapes of `mask`, which is itself not drawn.
     void setMask(DisplayObjectPtr mask);
     DisplayObject* mask() const { return mask_.get(); }
-    bool isMask() const { return maskUsers_ > 0; }
+    bool isMask() const { return !maskedObjects_.empty(); }
+    // The objects this one masks.
+    const std::vector<DisplayObject*>& maskedObjects() const { return maskedObjects_; }
     // Hint that this subtree rarely changes: hosts may draw it from a cached raster.
     void setCacheAsBitmap(bool v);
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
@@ -133,20 +136,42 @@ public:
     // to their parent.
     virtual bool interactive() const { return kind_ == ObjectKind::Container || kind_ == ObjectKind::Clip; }
 
+    // Everything this subtree draws, in its own coordinates (strokes' joins
+    // and text past its box included), and how far glows inside it reach
+    // beyond that, in stage units. Kept until the subtree changes: redraws
+    // ask for it for every changed and every drawn object.
+    struct DrawnBounds {
+        Rect local;
+        double glowReach = 0;
+    };
+    // With `measure`, text is laid out on it; without, text counts as laid
+    // out when it last was (or as its box, when it never was).
+    const DrawnBounds& drawnBounds(Canvas* measure) const;
+    // Where this object's own drawing (not its children's) can put ink, in its
+    // coordinates. Clears `measured` when that is a guess made without laying text out.
+    virtual Rect inkBounds(Canvas* /*measure*/, bool& /*measured*/) const { return selfBounds(); }
+
     // Increases whenever anything in this subtree changes how it draws.
     std::uint64_t subtreeVersion() const { return version_; }
     std::uint64_t uid() const { return uid_; }
 
 protected:
-    // Call when this object's own drawing changed.
-    void changed();
+    // Call just before this object's own drawing changes: the stage notes
+    // what it showed until now, and cached bounds and rasters of it and its
+    // ancestors go stale.
+    void willChange();
     virtual void onAttachedToStage() {}
     virtual void onDetachedFromStage() {}
 
 private:
     friend class Stage;
+    friend class DamageTracker;
     void setStageRecursive(Stage* s);
-    void childrenChanged();
+    // The subtree's drawing changed: versions up to the root move on.
+    void bumpVersions();
+    // Tells the stage's tracker that this object's drawing or place is about to change.
+    void noteRedraw();
+    static void forgetMasked(DisplayObject& mask, DisplayObject* user);
 
     ObjectKind kind_;
     std::string name_;
@@ -156,13 +181,17 @@ private:
     bool cacheAsBitmap_ = false;
     std::optional<GlowFilter> glow_;
     DisplayObjectPtr mask_;
-    int maskUsers_ = 0;
+    std::vector<DisplayObject*> maskedObjects_;
     DisplayObject* parent_ = nullptr;
     Stage* stage_ = nullptr;
     std::vector<DisplayObjectPtr> children_;
     ListenerList listeners_;
     std::map<std::string, FieldGetter> fields_;
     std::uint64_t version_ = 1;
+    mutable DrawnBounds drawn_;
+    mutable std::uint64_t drawnVersion_ = 0;  // the version drawn_ was found at; 0: never
+    mutable bool drawnMeasured_ = false;
+    std::uint64_t damageEpoch_ = 0;  // the tracker's frame in which this was last noted
     std::uint64_t uid_ = allocateUid();
     static std::uint64_t allocateUid();
 
@@ -184,10 +213,15 @@ public:
     void setData(std::shared_ptr<const ShapeData> data);
     const ShapeData* data() const { return data_.get(); }
     Rect selfBounds() const override;
+    Rect inkBounds(Canvas* measure, bool& measured) const override;
     void drawSelf(Canvas& c) const override;
+    // Draws only the layers whose ink, mapped by `device`, reaches `only`
+    // (device pixels): a big drawing partly redrawn skips the rest of it.
+    void drawLayers(Canvas& c, const Matrix& device, const DamageRegion& only) const;
     bool hitSelf(Point local) const override;
 
 private:
+    void drawLayer(Canvas& c, const ShapeLayer& layer) const;
     std::shared_ptr<const ShapeData> data_;
 };
 

@@ -1,6 +1,8 @@
 #include "graphics.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace rt {
 
@@ -168,6 +170,38 @@ Rect ShapeData::bounds() const {
         out = out.isEmpty() ? r : out.united(r);
     }
     return out;
+}
+
+const std::vector<Rect>& ShapeData::layerInk() const {
+    if (layerInkKnown_) return layerInk_;
+    layerInk_.clear();
+    layerInk_.reserve(layers.size());
+    for (const auto& l : layers) {
+        if ((!l.filled && !l.stroked) || l.path.points.empty()) {
+            layerInk_.push_back({});
+            continue;
+        }
+        Rect r = l.path.bounds();
+        if (l.stroked) {
+            const StrokeStyle& st = l.strokeStyle;
+            double reach = 1;
+            if (st.join == LineJoin::Miter) reach = std::max(reach, st.miterLimit);
+            if (st.cap == LineCap::Square) reach = std::max(reach, 1.4143);
+            double h = std::fabs(st.width) / 2 * reach;
+            r = {r.x - h, r.y - h, r.width + 2 * h, r.height + 2 * h};
+        }
+        layerInk_.push_back(r);
+    }
+    layerInkKnown_ = true;
+    return layerInk_;
+}
+
+Rect ShapeData::inkBounds() const {
+    BoundsBuilder bb;
+    const auto& ink = layerInk();
+    for (std::size_t i = 0; i < ink.size(); ++i)
+        if ((layers[i].filled || layers[i].stroked) && !layers[i].path.points.empty()) bb.add(ink[i]);
+    return bb.rect();
 }
 
 std::uint64_t Image::nextId() {

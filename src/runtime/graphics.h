@@ -101,6 +101,17 @@ struct ShapeLayer {
 struct ShapeData {
     std::vector<ShapeLayer> layers;
     Rect bounds() const;  // includes half the stroke width
+    // Where drawing the layers can put ink: also miter joins and square caps,
+    // which reach past half the stroke width; layers that draw nothing are left out.
+    Rect inkBounds() const;
+    // The same for each layer (empty for one that draws nothing), worked out
+    // on first use: a partial redraw skips the layers it does not reach.
+    // Layers are not to change once this has been asked for.
+    const std::vector<Rect>& layerInk() const;
+
+private:
+    mutable std::vector<Rect> layerInk_;
+    mutable bool layerInkKnown_ = false;
 };
 
 // Decoded pixels: straight (not premultiplied) ARGB, row-major, width*height.

@@ -167,6 +167,15 @@ void Stage::unscheduleTimer(Timer* t) {
 
 void Stage::addTween(std::shared_ptr<Tween> t) { tweens_.push_back({std::move(t), nowUs_}); }
 
+int Stage::movingTweens() const {
+    return int(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenEntry& e) { return e.tween->moving(); }));
+}
+
+std::size_t Stage::countedTimers() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(),
+                                [](const auto& t) { return t->running() && t->repeatCount() > 0; }));
+}
+
 void Stage::stepTweens() {
     std::vector<TweenEntry> snapshot = tweens_;
     for (auto& entry : snapshot) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clip.h"
+#include "damage.h"
 #include "display_object.h"
 #include "random.h"
 #include "symbol.h"
@@ -90,9 +91,17 @@ public:
     void scheduleTimer(const std::shared_ptr<Timer>& t);
     void unscheduleTimer(Timer* t);
     void addTween(std::shared_ptr<Tween> t);
+    // How many tweens are still moving their targets (for tools that wait
+    // until every motion has ended).
+    int movingTweens() const;
     std::uint64_t nextSequence() { return ++sequence_; }
 
     Random& random() { return random_; }
+
+    // What is still due: tweens running, and running timers that stop by
+    // themselves after a count (a test waits for both to settle).
+    std::size_t runningTweens() const { return tweens_.size(); }
+    std::size_t countedTimers() const;
 
     // --- size ---------------------------------------------------------------------
     int width() const { return width_; }
@@ -127,8 +136,17 @@ public:
     TextField* focus() const;
 
     // --- redraw ---------------------------------------------------------------------
-    void invalidate() { ++renderVersion_; }
-    std::uint64_t renderVersion() const { return renderVersion_; }
+    // Display objects tell the tracker what they showed before they change;
+    // a host takes the region to draw again once per frame it draws.
+    DamageTracker& damage() { return damage_; }
+    // The next region taken is the whole stage.
+    void invalidate() { damage_.invalidateAll(); }
+    // What changed on the stage since the last call, in stage coordinates:
+    // empty when nothing that shows has changed. `measure` is the canvas the
+    // host draws with, for laying text out.
+    DamageRegion takeDamage(Canvas* measure) {
+        return damage_.take(Rect{0, 0, double(width_), double(height_)}, measure);
+    }
 
     // --- trace ------------------------------------------------------------------------
     // One line per thing the game does; the host adds the time.
@@ -163,7 +181,7 @@ private:
     int framesThisAdvance_ = 0;  // display frames run by the current advance
     FramePhase phase_ = FramePhase::Draw;
     std::uint64_t sequence_ = 0;
-    std::uint64_t renderVersion_ = 1;
+    DamageTracker damage_;
 
     struct QueuedAction {
         std::weak_ptr<DisplayObject> clip;

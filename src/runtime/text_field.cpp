@@ -89,24 +89,32 @@ TextField::TextField(const TextDef& def) : DisplayObject(ObjectKind::Text) {
 
 void TextField::setText(const std::string& utf8) {
     if (text_ == utf8) return;
+    willChange();
     text_ = utf8;
-    changed();
 }
 
 void TextField::setStyle(const TextStyle& s) {
+    willChange();
     style_ = s;
-    changed();
 }
 
 void TextField::setSize(double w, double h) {
+    if (w == width_ && h == height_) return;
+    willChange();
     width_ = w;
     height_ = h;
-    changed();
 }
 
 void TextField::setWordWrap(bool v) {
+    if (v == wordWrap_) return;
+    willChange();
     wordWrap_ = v;
-    changed();
+}
+
+void TextField::setMultiline(bool v) {
+    if (v == multiline_) return;
+    willChange();
+    multiline_ = v;
 }
 
 int TextField::length() const { return int(decodeUtf8(text_).size()); }
@@ -150,10 +158,9 @@ bool TextField::eraseCharacter() {
     return true;
 }
 
-void TextField::drawSelf(Canvas& c) const {
-    if (text_.empty()) return;
+TextField::Layout TextField::layOut(Canvas& c) const {
     // Explicit line breaks always split; word wrap fills the field's width.
-    auto layOut = [&](const TextStyle& style) {
+    auto layOutAt = [&](const TextStyle& style) {
         std::vector<std::string> lines;
         for (const std::string& para : splitLines(text_)) {
             if (!wordWrap_ || c.measureText(para, style) <= width_ - 4) {
@@ -175,23 +182,64 @@ void TextField::drawSelf(Canvas& c) const {
         if (!multiline_ && !wordWrap_ && lines.size() > 1) lines.resize(1);
         return lines;
     };
-    TextStyle style = style_;
-    std::vector<std::string> lines = layOut(style);
+    Layout out;
+    out.style = style_;
+    out.lines = layOutAt(out.style);
     // Wrapped text that would run out of its box (a long title from the
     // network) is set a little smaller, down to three quarters of its size.
     // The lowest ink: the last baseline and the descenders below it.
     auto bottom = [](const TextStyle& st, size_t n) { return 2 + st.size * (0.95 + 1.2 * double(n - 1) + 0.25); };
     if (wordWrap_)
-        while (lines.size() > 1 && bottom(style, lines.size()) > height_ && style.size - 1 >= style_.size * 0.75) {
-            style.size -= 1;
-            lines = layOut(style);
+        while (out.lines.size() > 1 && bottom(out.style, out.lines.size()) > height_ &&
+               out.style.size - 1 >= style_.size * 0.75) {
+            out.style.size -= 1;
+            out.lines = layOutAt(out.style);
         }
-    double lineHeight = style.size * 1.2;
-    double y = 2 + style.size * 0.95;
-    double x = style.align == TextAlign::Left ? 2 : style.align == TextAlign::Center ? width_ / 2 : width_ - 2;
-    for (const auto& l : lines) {
-        c.fillText(l, x, y, style);
-        y += lineHeight;
+    out.lineHeight = out.style.size * 1.2;
+    out.firstBaseline = 2 + out.style.size * 0.95;
+    out.x = out.style.align == TextAlign::Left ? 2 : out.style.align == TextAlign::Center ? width_ / 2 : width_ - 2;
+    return out;
+}
+
+Rect TextField::remember(Canvas& c, const Layout& layout) const {
+    // Room above the baseline for accents over capitals, below it for
+    // descenders, and on the sides for glyphs that overhang their advance.
+    const double size = layout.style.size;
+    const double above = size * 1.25, below = size * 0.45, side = size * 0.2 + 1;
+    BoundsBuilder bb;
+    bb.add(selfBounds());
+    double y = layout.firstBaseline;
+    for (const auto& l : layout.lines) {
+        if (!l.empty()) {
+            double w = c.measureText(l, layout.style);
+            double left = layout.style.align == TextAlign::Left     ? layout.x
+                          : layout.style.align == TextAlign::Center ? layout.x - w / 2
+                                                                    : layout.x - w;
+            bb.add(Rect{left - side, y - above, w + 2 * side, above + below});
+        }
+        y += layout.lineHeight;
+    }
+    ink_ = bb.rect();
+    inkVersion_ = subtreeVersion();
+    return ink_;
+}
+
+Rect TextField::inkBounds(Canvas* measure, bool& measured) const {
+    if (text_.empty()) return selfBounds();
+    if (inkVersion_ == subtreeVersion()) return ink_;
+    if (measure) return remember(*measure, layOut(*measure));
+    measured = false;
+    return selfBounds();
+}
+
+void TextField::drawSelf(Canvas& c) const {
+    if (text_.empty()) return;
+    Layout layout = layOut(c);
+    if (inkVersion_ != subtreeVersion()) remember(c, layout);
+    double y = layout.firstBaseline;
+    for (const auto& l : layout.lines) {
+        c.fillText(l, layout.x, y, layout.style);
+        y += layout.lineHeight;
     }
 }
 

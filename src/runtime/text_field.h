@@ -1,7 +1,9 @@
 // Static and input text fields.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "display_object.h"
 #include "symbol.h"
@@ -21,7 +23,7 @@ public:
     double height() const { return height_; }
     void setSize(double w, double h);
     void setWordWrap(bool v);
-    void setMultiline(bool v) { multiline_ = v; }
+    void setMultiline(bool v);
 
     // Input fields take typed characters while they have the stage's focus.
     bool isInput() const { return input_; }
@@ -42,12 +44,23 @@ public:
     int length() const;  // in characters
 
     Rect selfBounds() const override { return {0, 0, width_, height_}; }
+    // The box and the text as laid out, which may run past the box.
+    Rect inkBounds(Canvas* measure, bool& measured) const override;
     void drawSelf(Canvas& c) const override;
     bool hitSelf(Point local) const override { return selfBounds().contains(local); }
     // Only input fields take pointer events themselves; labels leave them to their parent.
     bool interactive() const override { return input_; }
 
 private:
+    struct Layout {
+        TextStyle style;  // the size may be below the field's own
+        std::vector<std::string> lines;
+        double x = 0, firstBaseline = 0, lineHeight = 0;
+    };
+    Layout layOut(Canvas& c) const;
+    // Ink of a layout, remembered for the version it was made at.
+    Rect remember(Canvas& c, const Layout& layout) const;
+
     std::string text_;
     TextStyle style_;
     double width_ = 100, height_ = 20;
@@ -55,6 +68,8 @@ private:
     std::string restrict_;
     int maxChars_ = 0;
     int tabIndex_ = -1;
+    mutable Rect ink_;
+    mutable std::uint64_t inkVersion_ = 0;
 };
 
 // UTF-8 helpers shared by text fields and hosts.

@@ -35,6 +35,8 @@ public:
     double step(double dt);
     void stop() { finished_ = true; }
     bool finished() const { return finished_; }
+    // Still to move something: not finished and its target alive.
+    bool moving() const { return !finished_ && !target_.expired(); }
     double position() const { return elapsed_; }
 
     Tween(std::weak_ptr<DisplayObject> target, TweenProperty prop, Ease ease, double from, double to,

@@ -113,6 +113,26 @@ TEST_F(PauseTest, AfterAReturnTheBackThatFollowsTheWalkthroughActs) {
     EXPECT_TRUE(shows("gameAll.exitBg"));
 }
 
+// In the background the play timer stops with the music; the dialog on the
+// way back keeps it stopped until the game goes on.
+TEST_F(PauseTest, ThePlayTimerDoesNotCountInTheBackground) {
+    startApp();
+    tap("gameAll.playbtn");
+    tap("gameAll.skipbtn");
+    wait(2100);
+    const int counted = game::MyVar.gcount;
+    ASSERT_GT(counted, 0) << "the timer counts in play";
+    stage->setActive(false);
+    wait(5000);
+    EXPECT_EQ(game::MyVar.gcount, counted) << "counted in the background";
+    stage->setActive(true);
+    wait(40);
+    ASSERT_TRUE(dialogShown());
+    tap("gameAll.exitBg.conBtn");
+    wait(2100);
+    EXPECT_GT(game::MyVar.gcount, counted) << "the play timer runs again";
+}
+
 TEST_F(PauseTest, WhatStandsOverTheGameKeepsItPausedUntilItsWayOutIsTaken) {
     const auto answered = probeAnswer;
     for (const PauseCase& c : kCases) {

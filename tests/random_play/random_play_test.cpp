@@ -25,10 +25,12 @@ namespace fs = std::filesystem;
 
 // The sanitizer build runs every test several times slower: fewer events keep it to seconds.
 #if defined(__SANITIZE_ADDRESS__)
+constexpr int kPreludeAtMost = 100;  // the level's script costs as much as the events there
 constexpr int kDefaultEvents = 100;
 constexpr int kReplayedEvents = 50;
 constexpr int kShrinkReplays = 20;
 #else
+constexpr int kPreludeAtMost = 1 << 30;
 constexpr int kDefaultEvents = 700;
 constexpr int kReplayedEvents = 120;
 constexpr int kShrinkReplays = 150;
@@ -77,6 +79,7 @@ TEST(RandomPlayer, KeepsEveryInvariantOverSeededRuns) {
         randomplay::PlayerOptions o;
         o.seed = seed;
         o.events = events;
+        o.preludeAtMost = kPreludeAtMost;
         randomplay::PlayResult r = randomplay::playRandomly(o);
         if (r.failure)
             ADD_FAILURE() << r.failure->report << "The session as a runner script: " << keepScript(r);

@@ -120,6 +120,21 @@ TEST_F(Time, ATweenDiesWithItsTarget) {
     EXPECT_EQ(done, 0);
 }
 
+TEST_F(Time, TheStageCountsTheTweensStillMoving) {
+    auto a = std::make_shared<rt::DisplayObject>(), b = std::make_shared<rt::DisplayObject>();
+    stage.setDocument(a);
+    EXPECT_EQ(stage.movingTweens(), 0);
+    rt::Tween::start(stage, a, "x", rt::Ease::Linear, 0, 10, 0.1);
+    auto stopped = rt::Tween::start(stage, a, "y", rt::Ease::Linear, 0, 10, 1);
+    rt::Tween::start(stage, b, "alpha", rt::Ease::Linear, 1, 0, 1);
+    EXPECT_EQ(stage.movingTweens(), 3);
+    stopped->stop();
+    b.reset();  // its tween no longer moves anything, though not yet stepped
+    EXPECT_EQ(stage.movingTweens(), 1);
+    stage.advanceTime(200);
+    EXPECT_EQ(stage.movingTweens(), 0) << "the 0.1 s tween has ended";
+}
+
 TEST_F(Time, UnknownTweenPropertyIsRefused) {
     auto obj = std::make_shared<rt::DisplayObject>();
     EXPECT_THROW(rt::Tween::start(stage, obj, "colour", rt::Ease::Linear, 0, 1, 1), std::invalid_argument);

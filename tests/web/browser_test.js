@@ -410,6 +410,78 @@ async function gameSession(browser, base) {
   await context.close();
 }
 
+// Drawing only what changed, on the page's own clock: idle on the play screen
+// the page draws the clock's tick and nothing else, each a small part of the
+// canvas; and what partial frames left on the canvas after play is what a
+// whole frame draws.
+async function partialRedrawSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await page.goto(base + '?seed=1&manual');
+  await page.waitForFunction(() => roomHost.trace.includes('started'));
+  const advance = async (ms) => {
+    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
+  };
+  const tapOn = async (target) => {
+    const p = await page.evaluate((t) => roomHost.pointOf(t), target);
+    if (p) await page.touchscreen.tap(p.x, p.y);
+    return !!p;
+  };
+  await advance(1500);
+  const entered = (await tapOn('gameAll.playbtn')) && (await tapOn('gameAll.skipbtn'));
+  await advance(5000);
+  check('partial: the play screen is reached', entered && (await traceHas(page, 'screen game')));
+  const pixels = await page.evaluate(() => { const c = document.getElementById('stage'); return c.width * c.height; });
+  const before = await page.evaluate(() => ({ ...roomHost.stats }));
+  await advance(3000);
+  const after = await page.evaluate(() => ({ ...roomHost.stats }));
+  const frames = after.frames - before.frames, partial = after.partialFrames - before.partialFrames;
+  const share = (after.pixels - before.pixels) / Math.max(1, frames) / pixels;
+  check('partial: three idle seconds draw the three clock ticks, each a small part of the canvas',
+        frames === 3 && partial === 3 && share < 0.02, JSON.stringify({ frames, partial, share }));
+
+  // Play a little: views change, the key is picked up and flies to the bar; then the
+  // canvas as partial frames left it against a whole frame drawn over it.
+  for (const target of ['gameAll.games.rightbtn', 'gameAll.games.leftbtn', 'gameAll.games.v_main.mv1',
+                        'gameAll.games.v_f4.key1']) {
+    await tapOn(target);
+    await advance(700);
+  }
+  await advance(1500);
+  check('partial: the key close-up was reached on the way', await traceHas(page, 'view f4'));
+  const grab = () => page.evaluate(() => {
+    const c = document.getElementById('stage');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+  });
+  const partialPicture = await grab();
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  const wholePicture = await grab();
+  const width = await page.evaluate(() => document.getElementById('stage').width);
+  const differs = new Uint8Array(pixels);
+  let differing = 0;
+  for (let i = 0; i < partialPicture.length; i += 4) {
+    if (partialPicture[i] !== wholePicture[i] || partialPicture[i + 1] !== wholePicture[i + 1] ||
+        partialPicture[i + 2] !== wholePicture[i + 2]) {
+      differs[i / 4] = 1;
+      differing++;
+    }
+  }
+  // Canvas2D antialiases edges a little differently under a partial frame's clip: thin
+  // lines along outlines. Anything left behind or missing would differ in patches.
+  let patches = 0;
+  for (let p = width + 1; p < pixels - width - 1; p++) {
+    let all = 1;
+    for (const q of [-width - 1, -width, -width + 1, -1, 0, 1, width - 1, width, width + 1]) all &= differs[p + q];
+    patches += all;
+  }
+  check('partial: the canvas after partial frames is what a whole frame draws, but for edge shading',
+        patches === 0 && differing * 100 < pixels, JSON.stringify({ differing, patches, pixels }));
+  check('partial: no console errors', seen.errors.filter((e) => !/Failed to load resource|\(404/.test(e)).length === 0,
+        seen.errors.join(' | '));
+  await context.close();
+}
+
 // Crisp at every pixel ratio: the canvas has the device's own pixels up to 3 to the
 // CSS pixel; the first frame already holds the title's buttons. A picture of each
 // screen the shell and the play screen draw with words, at both phone sizes.
@@ -638,6 +710,7 @@ start(site, 0, async (server, port) => {
   try {
     await crossHostSession(browser, base);
     await gameSession(browser, base);
+    await partialRedrawSession(browser, base);
     await crispSession(browser, base);
     await phoneSession(browser, base);
     await hostileSession(browser, base);

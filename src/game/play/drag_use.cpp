@@ -192,14 +192,15 @@ void GameScreen::checkfun(int board) {
     MyVar.*b->solved = true;
     std::weak_ptr<DisplayObject> alive = weak_from_this();
     std::weak_ptr<DisplayObject> boardClip = target() ? target()->self() : nullptr;
-    rt::Timer::after(theStage(), 500, [this, alive, boardClip, board] {
+    std::string handOn = b->handOnView;
+    rt::Timer::after(theStage(), 500, [this, alive, boardClip, handOn] {
         if (alive.expired()) return;
-        if (board == 4) {
-            gotoView("f1");
+        if (!handOn.empty()) {
+            gotoView(handOn);
             return;
         }
         // A timer started in a view the player has left acts on discarded content.
-        if (auto c = boardClip.lock()) static_cast<rt::Clip&>(*c).gotoAndStop(2);
+        if (auto c = boardClip.lock()) static_cast<rt::Clip&>(*c).gotoAndStop(kBoardSolvedFrame);
     });
 }
 

@@ -83,7 +83,9 @@ void GameScreen::startUp() {
 
 void GameScreen::gtimefun() {
     ScreenFlow* f = flow();
-    if (!f || f->Pause) return;
+    // In the background the game is paused too: its sound is off and the
+    // dialog comes up on the way back.
+    if (!f || f->Pause || !theStage().active()) return;
     ++MyVar.gcount;
     sec = MyVar.gcount % 60;
     min = MyVar.gcount / 60;

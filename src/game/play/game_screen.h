@@ -22,6 +22,7 @@ class AppRoot;
 class MoreGamesPanel;
 class WalkthroughPlayer;
 struct DropRule;
+struct InspectRow;
 
 class GameScreen : public rt::Clip {
 public:
@@ -130,6 +131,7 @@ private:
     void armArrow(const char* name, bool shown, void (GameScreen::*handler)());
     void armHotspots(const std::string& wall);
     void armPickups(const std::string& view);
+    void showHeldIcons(const InspectRow* inspected);
     void startPickup(rt::DisplayObject* item, size_t row);
     void registerIcons();
     void lensRuleOnLeaving();

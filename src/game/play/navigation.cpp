@@ -50,7 +50,19 @@ void GameScreen::enterView(const std::string& label) {
     }
     if (v->kind == ViewKind::Wall) armHotspots(label);
     armPickups(label);
+    showHeldIcons(v->kind == ViewKind::Inspect ? inspectByView(label) : nullptr);
     if (label == "f6") EnabledFunc();
+}
+
+// Every held icon shows in the bar, whatever the view: one hidden while an
+// animation plays (the Brush over a brush area) shows again even when the
+// view was left before that animation came to rest, in the frame its lock
+// was given back. The icon whose inspect view this is stays hidden.
+void GameScreen::showHeldIcons(const InspectRow* inspected) {
+    for (size_t i = 1; i < andInvArray.size(); ++i) {
+        DisplayObject* ic = andInvArray[i];
+        if (ic && !(inspected && ic->name() == inspected->item)) ic->setVisible(true);
+    }
 }
 
 void GameScreen::armHotspots(const std::string& wall) {
@@ -62,17 +74,16 @@ void GameScreen::armHotspots(const std::string& wall) {
         if (!spot) continue;
         std::string handler = std::string(row.name) + "fun";
         spot->removeEventListener(rt::EventType::Tap, handler);
-        if (!row.armed(MyVar)) {
+        if (!hotspotArmed(row, MyVar)) {
             spot->setButtonMode(false);
             continue;
         }
         spot->setButtonMode(true);
         spot->setMouseChildren(false);
-        std::string name = row.name, opens = row.opens;
-        spot->addEventListener(rt::EventType::Tap, handler, [this, spot, handler, name, opens](rt::Event&) {
+        const HotspotRow* r = &row;
+        spot->addEventListener(rt::EventType::Tap, handler, [this, spot, handler, r](rt::Event&) {
             spot->removeEventListener(rt::EventType::Tap, handler);
-            // mv12 leads to the cabinet until its key has been used, then straight to the shelf.
-            gotoView(name == "mv12" && MyVar.key1_hitted ? "f6" : opens);
+            gotoView(hotspotOpens(*r, MyVar));  // decided at the tap
         });
     }
 }
@@ -180,7 +191,7 @@ void GameScreen::clsbtnfun() {
     if (!row) return;
     if (DisplayObject* ic = icon(row->item)) {
         ic->setVisible(true);
-        int frame = row->iconFrame(MyVar);
+        int frame = inspectIconFrame(*row, MyVar);
         if (frame > 0 && ic->kind() == rt::ObjectKind::Clip) static_cast<rt::Clip*>(ic)->gotoAndStop(frame);
     }
     returnToView();

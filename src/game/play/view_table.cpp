@@ -47,55 +47,64 @@ const std::vector<ViewRow>& views() {
 }
 
 const std::vector<HotspotRow>& hotspots() {
-    using R = const MyVarRecord&;
+    using V = MyVarRecord;
     static const std::vector<HotspotRow> rows = {
-        {"mv1", "main", "f4", [](R v) { return !v.key1_taken; }},
-        {"mv2", "main", "f7", [](R v) { return !(v.liquid1_taken && v.wood1_taken); }},
-        {"mv3", "main", "f19", [](R v) { return !v.brush_taken; }},
-        {"mv4", "main", "f21", [](R v) { return !v.book_taken; }},
-        {"mv5", "main", "f27", [](R v) { return !v.eye3_taken; }},
-        {"mv6", "f1", "f9", [](R v) { return !v.screwdriver_taken; }},
-        {"mv7", "f1", "f15", [](R v) { return !v.scissors_taken; }},
-        {"mv8", "f1", "f20", [](R v) { return !v.eye1_taken; }},
-        {"mv9", "f1", "f23", [](R v) { return !v.eye2_taken; }},
-        {"mv10", "f1", "f28", [](R v) { return !(v.liquid3_taken && v.wood3_taken); }},
-        {"mv11", "f1", "f32", [](R v) { return !v.Woods_hitted; }},
-        // mv12 opens f5 or f6, decided at the tap (see GameScreen::hotspotTarget).
-        {"mv12", "f2", "f5",
-         [](R v) { return !(v.mask1_taken && v.mask2_taken && v.mask3_taken && v.mask4_taken && v.mask5_taken); }},
-        {"mv13", "f2", "f8", [](R v) { return !v.shape1_taken; }},
-        {"mv14", "f2", "f14", [](R v) { return !v.shape3_taken; }},
-        {"mv15", "f2", "f17", [](R v) { return !v.shape4_taken; }},
-        {"mv16", "f2", "f26", [](R v) { return !v.Check3; }},
-        {"mv17", "f2", "f29", [](R v) { return !v.beaker_taken; }},
-        {"mv18", "f3", "f10", [](R v) { return !v.shape2_taken; }},
-        {"mv19", "f3", "f11", [](R v) { return !v.box1_taken; }},
-        {"mv20", "f3", "f16", [](R v) { return !v.Check1; }},
-        {"mv21", "f3", "f18", [](R v) { return !(v.liquid2_taken && v.wood2_taken); }},
-        {"mv22", "f3", "f24", [](R v) { return !v.box2_taken; }},
-        {"mv23", "f3", "f31", [](R v) { return !v.wood4_taken; }},
+        {"mv1", "main", "f4", {&V::key1_taken}},
+        {"mv2", "main", "f7", {&V::liquid1_taken, &V::wood1_taken}},
+        {"mv3", "main", "f19", {&V::brush_taken}},
+        {"mv4", "main", "f21", {&V::book_taken}},
+        {"mv5", "main", "f27", {&V::eye3_taken}},
+        {"mv6", "f1", "f9", {&V::screwdriver_taken}},
+        {"mv7", "f1", "f15", {&V::scissors_taken}},
+        {"mv8", "f1", "f20", {&V::eye1_taken}},
+        {"mv9", "f1", "f23", {&V::eye2_taken}},
+        {"mv10", "f1", "f28", {&V::liquid3_taken, &V::wood3_taken}},
+        {"mv11", "f1", "f32", {&V::Woods_hitted}},
+        // The cabinet until its key has been used, then straight to the shelf.
+        {"mv12", "f2", "f5", {&V::mask1_taken, &V::mask2_taken, &V::mask3_taken, &V::mask4_taken, &V::mask5_taken},
+         &V::key1_hitted, "f6"},
+        {"mv13", "f2", "f8", {&V::shape1_taken}},
+        {"mv14", "f2", "f14", {&V::shape3_taken}},
+        {"mv15", "f2", "f17", {&V::shape4_taken}},
+        {"mv16", "f2", "f26", {&V::Check3}},
+        {"mv17", "f2", "f29", {&V::beaker_taken}},
+        {"mv18", "f3", "f10", {&V::shape2_taken}},
+        {"mv19", "f3", "f11", {&V::box1_taken}},
+        {"mv20", "f3", "f16", {&V::Check1}},
+        {"mv21", "f3", "f18", {&V::liquid2_taken, &V::wood2_taken}},
+        {"mv22", "f3", "f24", {&V::box2_taken}},
+        {"mv23", "f3", "f31", {&V::wood4_taken}},
     };
     return rows;
 }
 
 const std::vector<InspectRow>& inspectViews() {
-    using R = const MyVarRecord&;
+    using V = MyVarRecord;
     static const std::vector<InspectRow> rows = {
-        {"Box1", "f12", [](R v) { return v.boxopened ? 2 : 0; }},
-        {"Hairpin", "f13", [](R) { return 0; }},
-        {"Book", "f22", [](R v) { return v.Move7 ? 2 : 0; }},
-        {"Box2", "f25", [](R v) { return v.box2opened ? 2 : 0; }},
-        {"Beaker", "f30",
-         [](R v) {
-             int f = 0;
-             if (v.liquid1_hitted) f = 2;
-             if (v.liquid2_hitted) f = 3;
-             if (v.liquid3_hitted) f = 4;
-             if (v.Clue4_check) f = 5;
-             return f;
-         }},
+        {"Box1", "f12", {{&V::boxopened, 2}}},
+        {"Hairpin", "f13", {}},
+        {"Book", "f22", {{&V::Move7, 2}}},
+        {"Box2", "f25", {{&V::box2opened, 2}}},
+        {"Beaker", "f30", {{&V::liquid1_hitted, 2}, {&V::liquid2_hitted, 3}, {&V::liquid3_hitted, 4}, {&V::Clue4_check, 5}}},
     };
     return rows;
+}
+
+bool hotspotArmed(const HotspotRow& row, const MyVarRecord& v) {
+    for (Flag f : row.openUntilAll)
+        if (!(v.*f)) return true;
+    return false;
+}
+
+const char* hotspotOpens(const HotspotRow& row, const MyVarRecord& v) {
+    return row.switchedBy && v.*row.switchedBy ? row.thenOpens : row.opens;
+}
+
+int inspectIconFrame(const InspectRow& row, const MyVarRecord& v) {
+    int frame = 0;
+    for (const IconFrameRule& r : row.iconFrames)
+        if (v.*r.when) frame = r.frame;
+    return frame;
 }
 
 const std::vector<PickupRow>& screenPickups() {

@@ -24,15 +24,25 @@ struct HotspotRow {
     const char* name;  // mv1 .. mv23
     const char* wall;  // the wall view it stands in
     const char* opens;
-    // Armed on entry while this holds.
-    bool (*armed)(const MyVarRecord&);
+    // Armed on entry until every one of these flags is set.
+    std::vector<Flag> openUntilAll;
+    // Once this flag is set, the tap opens `thenOpens` instead (nullptr: never).
+    Flag switchedBy = nullptr;
+    const char* thenOpens = "";
+};
+
+// A state frame of an inspect item's icon, shown once its flag is set.
+struct IconFrameRule {
+    Flag when;
+    int frame;
 };
 
 struct InspectRow {
     const char* item;  // the icon's name in the bar
     const char* view;
-    // The icon's state frame set by the close button: the last rule that holds wins; 0 keeps the frame.
-    int (*iconFrame)(const MyVarRecord&);
+    // The close button sets the icon to the frame of the last rule whose flag
+    // is set; with none set it keeps its frame.
+    std::vector<IconFrameRule> iconFrames;
 };
 
 struct PickupRow {
@@ -48,6 +58,12 @@ const std::vector<ViewRow>& views();
 const std::vector<HotspotRow>& hotspots();
 const std::vector<InspectRow>& inspectViews();
 const std::vector<PickupRow>& screenPickups();
+
+// Whether a hotspot is armed in this state, and the view its tap opens.
+bool hotspotArmed(const HotspotRow& row, const MyVarRecord& v);
+const char* hotspotOpens(const HotspotRow& row, const MyVarRecord& v);
+// The frame the close button gives an inspect item's icon; 0 keeps its frame.
+int inspectIconFrame(const InspectRow& row, const MyVarRecord& v);
 
 const ViewRow* viewByLabel(const std::string& label);
 const ViewRow* viewByFrame(int frame);

@@ -28,7 +28,8 @@ const std::vector<BoardRow>& boards() {
          .view = "f32",
          .check = 4,
          .pieces = {&V::wood1_hitted, &V::wood2_hitted, &V::wood3_hitted, &V::wood4_hitted},
-         .solved = &V::Woods_hitted},
+         .solved = &V::Woods_hitted,
+         .handOnView = "f1"},  // the exit
     };
     return rows;
 }

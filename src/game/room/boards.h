@@ -15,7 +15,11 @@ struct BoardRow {
     int check;                 // checkfun1 .. checkfun4
     std::vector<Flag> pieces;  // slot k (box<k+1>) is filled when pieces[k-1] is set
     Flag solved;
+    const char* handOnView = "";  // where the solution moves the player; "" stays, showing the after frame
 };
+
+// The frame a solved board shows, holding what it opens.
+inline constexpr int kBoardSolvedFrame = 2;
 
 const std::vector<BoardRow>& boards();
 const BoardRow* boardByCheck(int check);

@@ -6,8 +6,12 @@ namespace game {
 
 namespace {
 using V = MyVarRecord;
-constexpr int kEyeArea = 6;
 }  // namespace
+
+const ItemPickup& eyePickup() {
+    static const ItemPickup how{.child = "eye1", .inPlace = false, .x = -10, .y = 3, .scale = 4};
+    return how;
+}
 
 Flag areaFlag(int k) {
     static const Flag flags[9] = {&V::brush1_hitted, &V::brush2_hitted, &V::brush3_hitted,
@@ -32,7 +36,7 @@ void BrushArea::setup() {
             // Area 6 takes the Brush away for good as its reveal starts.
             if (k_ != kEyeArea || mirror()) return;
             if (GameScreen* gs = screen())
-                if (DisplayObject* brush = gs->icon("Brush")) {
+                if (DisplayObject* brush = gs->icon(kBrushIcon)) {
                     brush->setVisible(false);
                     gs->invSpliceFun(brush);
                 }
@@ -41,21 +45,21 @@ void BrushArea::setup() {
             if (k_ != kEyeArea) {
                 if (mirror()) return;
                 if (GameScreen* gs = screen())
-                    if (DisplayObject* brush = gs->icon("Brush")) brush->setVisible(!MyVar.brush6_hitted);
+                    if (DisplayObject* brush = gs->icon(kBrushIcon)) brush->setVisible(!(MyVar.*areaFlag(kEyeArea)));
                 return;
             }
             if (mirror()) {  // the wall shows nothing of area 6 once the eye is gone
-                if (MyVar.eye1_taken) setVisible(false);
+                if (MyVar.*takenFlag(eyePickup())) setVisible(false);
                 return;
             }
-            DisplayObject* eye = childByName("eye1");
+            const ItemPickup& how = eyePickup();
+            DisplayObject* eye = childByName(how.child);
             if (!eye) return;
-            if (MyVar.eye1_taken) {
+            if (MyVar.*takenFlag(how)) {
                 eye->setVisible(false);
                 return;
             }
-            ItemPickup how{.child = "eye1", .inPlace = false, .x = -10, .y = 3, .scale = 4};
-            arm(eye, "eye1", [this, eye, how] { pickUp(*eye, how, nullptr); });
+            arm(eye, how.child, [this, eye, how] { pickUp(*eye, how, nullptr); });
         });
 }
 

@@ -9,6 +9,10 @@ namespace game {
 
 // Area k's flag (brush1_hitted .. brush9_hitted); nullptr outside 1..9.
 Flag areaFlag(int k);
+// The area that takes the Brush away for good and uncovers the eye, and the eye's pickup.
+inline constexpr int kEyeArea = 6;
+inline constexpr const char* kBrushIcon = "Brush";
+const ItemPickup& eyePickup();
 
 class BrushArea : public ObjectClip {
 public:

@@ -1,5 +1,7 @@
 #include "code_locks.h"
 
+#include <cstring>
+
 #include "game/play/game_screen.h"
 #include "game/services.h"
 #include "runtime/text_field.h"
@@ -9,9 +11,7 @@ namespace game {
 
 namespace {
 using V = MyVarRecord;
-constexpr int kDigits = 4;
 constexpr rt::Argb kDigitColour = 0xFFF4E8CF;  // cream on the dark glass
-const char* const kLock3Code[kDigits] = {"1", "3", "5", "7"};
 }  // namespace
 
 const std::vector<CodeLockRow>& codeLocks() {
@@ -25,18 +25,23 @@ const std::vector<CodeLockRow>& codeLocks() {
          .clue = &V::Clue2_check,
          .solved = &V::Check2,
          .takesIcon = "Book"},
+        {.symbol = "codeLock3", .digits = "1357", .clue = &V::Clue3_check, .solved = &V::Check3, .delayMs = 400},
         {.symbol = "codeLock4",
          .wheels = {{"c1", 5, "a4"}},
          .clue = &V::Clue4_check,
          .solved = &V::Check4,
          .takesIcon = "Beaker",
          .delayMs = 200,
-         .confirmButton = true},
+         .confirmButton = true,
+         .button = "btn",
+         .buttonControl = "Move9"},
     };
     return rows;
 }
 
 const CodeLockRow* codeLockBySymbol(const std::string& symbol) { return rowBySymbol(codeLocks(), symbol); }
+
+bool isDigitLock(const CodeLockRow& row) { return *row.digits != 0; }
 
 // --- the wheel locks ----------------------------------------------------------------
 
@@ -52,7 +57,7 @@ void WheelLock::onUnsolved() {
     for (const WheelSpec& spec : lock_->wheels)
         if (rt::Clip* wheel = clip(spec.name)) armWheel(*wheel, spec);
     if (lock_->confirmButton)
-        if (rt::Clip* button = clip("btn")) armButton(*button);
+        if (rt::Clip* button = clip(lock_->button)) armButton(*button);
 }
 
 void WheelLock::armWheel(rt::Clip& wheel, const WheelSpec& spec) {
@@ -128,17 +133,24 @@ void WheelLock::armButton(rt::Clip& button) {
     rt::Clip* b = &button;
     if (button.totalFrames() >= 2)
         button.addFrameScript(2, [this] {
-            if (!MyVar.Check4) return;  // pressed too early: it stays down until the view is shown again
-            MyVar.Move9 = true;
+            if (!(MyVar.*lock_->solved)) return;  // pressed too early: it stays down until the view is shown again
+            if (row_->alsoSolved) MyVar.*row_->alsoSolved = true;
             open();
         });
-    arm(button.childByName("Move9"), "Move9", [this, b] {
+    arm(button.childByName(lock_->buttonControl), lock_->buttonControl, [this, b] {
         cue("butsound");
         b->gotoAndStop(2);
     });
 }
 
 // --- the digit lock -----------------------------------------------------------------
+
+void DigitLock::setup() {
+    lock_ = symbol() ? codeLockBySymbol(symbol()->name) : nullptr;
+    HostClip::setup();
+}
+
+int DigitLock::digitCount() const { return lock_ ? int(std::strlen(lock_->digits)) : 0; }
 
 rt::TextField* DigitLock::field(int k) const {
     return dynamic_cast<rt::TextField*>(childByName("txt" + std::to_string(k)));
@@ -157,7 +169,7 @@ void DigitLock::onShown() {
 
 void DigitLock::onUnsolved() {
     if (mirror()) return;
-    for (int k = 1; k <= kDigits; ++k) {
+    for (int k = 1; k <= digitCount(); ++k) {
         rt::DisplayObject* window = childByName("win" + std::to_string(k));
         if (!window) continue;
         rt::Rect r = window->bounds(this);
@@ -204,18 +216,20 @@ void DigitLock::showFocus(rt::TextField* f) {
 void DigitLock::clickfun(int k) {
     cue("butsound");
     rt::TextField* next = nullptr;
-    for (int i = k; i <= kDigits && !next; ++i)
+    const int digits = digitCount();
+    for (int i = k; i <= digits && !next; ++i)
         if (field(i) && field(i)->text().empty()) next = field(i);
-    for (int i = 1; i <= kDigits && !next; ++i)
+    for (int i = 1; i <= digits && !next; ++i)
         if (field(i) && field(i)->text().empty()) next = field(i);
     theStage().setFocus(next);
     if (!next) showFocus(nullptr);
-    for (int i = 0; i < kDigits; ++i)
-        if (!field(i + 1) || field(i + 1)->text() != kLock3Code[i]) return;
-    if (MyVar.Check3 || !MyVar.Clue3_check) return;
+    if (digits == 0) return;
+    for (int i = 0; i < digits; ++i)
+        if (!field(i + 1) || field(i + 1)->text() != std::string(1, lock_->digits[i])) return;
+    if (MyVar.*lock_->solved || !(MyVar.*lock_->clue)) return;
     lock();
     cue("puzzle fix");
-    for (int i = 1; i <= kDigits; ++i) {
+    for (int i = 1; i <= digits; ++i) {
         rt::TextField* f = field(i);
         f->setInput(false);
         f->removeEventListener(rt::EventType::Change, "clickfun");
@@ -223,9 +237,9 @@ void DigitLock::clickfun(int k) {
     }
     theStage().setFocus(nullptr);
     showFocus(nullptr);
-    MyVar.Check3 = true;
+    MyVar.*lock_->solved = true;
     std::weak_ptr<DisplayObject> alive = weak_from_this();
-    rt::Timer::after(theStage(), 400, [this, alive] {
+    rt::Timer::after(theStage(), lock_->delayMs, [this, alive] {
         if (!alive.expired() && onStage()) gotoAndStop(2);
     });
 }

@@ -24,16 +24,22 @@ struct WheelSpec {
 
 struct CodeLockRow {
     const char* symbol;
-    std::vector<WheelSpec> wheels;
+    std::vector<WheelSpec> wheels = {};  // a wheel lock's wheels
+    const char* digits = "";        // a digit lock's code, one digit a window
     Flag clue;
     Flag solved;
     const char* takesIcon = "";  // the item the opening uses up
     double delayMs = 500;        // from the accepted code to the after frame
-    bool confirmButton = false;  // lock 4: the code sets its flag; the button `btn` opens it
+    bool confirmButton = false;  // lock 4: the code sets its flag; the button opens it
+    const char* button = "";         // the button clip and the control on it
+    const char* buttonControl = "";  // (its press sets the host's second solved flag)
 };
 
 const std::vector<CodeLockRow>& codeLocks();
 const CodeLockRow* codeLockBySymbol(const std::string& symbol);
+
+// A lock of typed digits (lock 3) rather than of wheels.
+bool isDigitLock(const CodeLockRow& row);
 
 // Locks 1, 2 and 4.
 class WheelLock : public HostClip {
@@ -53,9 +59,10 @@ private:
     std::map<const rt::Clip*, int> count_;  // each wheel's last turn, 0 when shown
 };
 
-// Lock 3: four one-digit fields over the windows win1 .. win4.
+// Lock 3: one one-digit field over each window win1 .. win4.
 class DigitLock : public HostClip {
 public:
+    void setup() override;
     void clickfun(int k);
     void checkFocus(rt::TextField& field);
 
@@ -66,7 +73,9 @@ protected:
 private:
     rt::TextField* field(int k) const;
     void showFocus(rt::TextField* field);
+    int digitCount() const;
     rt::Point markOffset_;
+    const CodeLockRow* lock_ = nullptr;
 };
 
 }  // namespace game

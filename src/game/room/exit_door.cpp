@@ -15,7 +15,7 @@ constexpr double kWinDelayMs = 700;
 void ExitDoor::setup() {
     addFrameScript(1, [this] {
         stop();
-        if (MyVar.Woods_hitted) gotoAndStop(kOpenFrame);
+        if (MyVar.*kExitOpensWhen) gotoAndStop(kOpenFrame);
     });
     if (totalFrames() >= kOpenFrame) addFrameScript(kOpenFrame, [this] { stop(); });
 }

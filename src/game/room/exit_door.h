@@ -6,6 +6,11 @@
 
 namespace game {
 
+// The flag that opens the way out.
+inline constexpr Flag kExitOpensWhen = &MyVarRecord::Woods_hitted;
+inline constexpr const char* kExitSymbol = "exitDoor";
+inline constexpr const char* kEscapeSymbol = "exitDoor.escape";
+
 class ExitDoor : public ObjectClip {
 public:
     void setup() override;

@@ -13,12 +13,22 @@ constexpr double kIconDelayMs = 300;
 
 // Whether the opened pick has reached the bar (it cannot be had twice).
 bool pickGiven(GameScreen& gs) {
-    rt::DisplayObject* pick = gs.icon("Hairpin1");
+    rt::DisplayObject* pick = gs.icon(hairpinRules().pickIcon);
     for (size_t i = 1; i < gs.andInvArray.size(); ++i)
         if (gs.andInvArray[i] == pick) return true;
-    return MyVar.hairpin_hitted;
+    return MyVar.*hairpinRules().pickUsed;
 }
 }  // namespace
+
+const HairpinRules& hairpinRules() {
+    static const HairpinRules rules;
+    return rules;
+}
+
+const ItemPickup& bookPickup() {
+    static const ItemPickup how{.child = "book", .inPlace = false, .x = 23, .y = 33, .scale = 1.5};
+    return how;
+}
 
 void HairpinClip::setup() {
     if (totalFrames() < kOpen) return;
@@ -27,12 +37,13 @@ void HairpinClip::setup() {
         GameScreen* gs = screen();
         // Opened before but left before its pick reached the bar: open at once
         // and give it now, so that it can always be had.
-        if (MyVar.pinopened) {
+        const HairpinRules& r = hairpinRules();
+        if (MyVar.*r.opened) {
             if (gs && !pickGiven(*gs)) gotoAndStop(kOpen);
             return;
         }
-        arm(childByName("pinopened"), "pinopened", [this] {
-            MyVar.pinopened = true;
+        arm(childByName(r.control), r.control, [this] {
+            MyVar.*hairpinRules().opened = true;
             gotoAndPlay("a2");
         });
     });
@@ -46,7 +57,7 @@ void HairpinClip::setup() {
 
 void HairpinClip::takeOpenedPin() {
     GameScreen* gs = screen();
-    DisplayObject* pick = childByName("hairpin1");
+    DisplayObject* pick = childByName(hairpinRules().pick);
     if (!gs || !pick) return;
     if (DisplayObject* cls = gs->childByName("clsbtn")) cls->setVisible(false);
     PickupSpec spec;
@@ -59,11 +70,11 @@ void HairpinClip::takeOpenedPin() {
     spec.after = [gs, screenAlive] {
         rt::Timer::after(theStage(), kIconDelayMs, [gs, screenAlive] {
             if (screenAlive.expired()) return;
-            if (DisplayObject* ic = gs->icon("Hairpin1")) {
+            if (DisplayObject* ic = gs->icon(hairpinRules().pickIcon)) {
                 ic->setVisible(true);
                 gs->andInvFunc(ic);
             }
-            if (DisplayObject* ic = gs->icon("Hairpin")) {
+            if (DisplayObject* ic = gs->icon(hairpinRules().icon)) {
                 ic->setVisible(false);
                 gs->invSpliceFun(ic);
             }
@@ -76,13 +87,13 @@ void HairpinClip::takeOpenedPin() {
 void BookClip::setup() {
     addFrameScript(1, [this] {
         stop();
-        DisplayObject* book = childByName("book");
+        const ItemPickup& how = bookPickup();
+        DisplayObject* book = childByName(how.child);
         if (!book) return;
-        if (MyVar.book_taken) {
+        if (MyVar.*takenFlag(how)) {
             book->setVisible(false);
             return;
         }
-        ItemPickup how{.child = "book", .inPlace = false, .x = 23, .y = 33, .scale = 1.5};
         arm(book, "book", [this, book, how] {
             if (auto* picture = dynamic_cast<rt::Clip*>(book)) picture->gotoAndStop(2);
             pickUp(*book, how, nullptr);

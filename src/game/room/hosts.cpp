@@ -6,23 +6,6 @@ namespace game {
 
 namespace {
 using V = MyVarRecord;
-
-// Clue 3's board: once the digits have been revealed, they rest at once and
-// the clue counts as seen.
-void digitsRevealed(ObjectClip& board) {
-    if (!MyVar.coin1_hitted) return;
-    MyVar.Clue3_check = true;
-    if (rt::Clip* box = board.clip("box"))
-        for (const char* n : {"num1", "num2", "num3", "num4"})
-            if (rt::Clip* digit = box->clip(n)) digit->gotoAndStop("a3");
-}
-
-// The painting: once area 6 has taken the Brush, its icon stays hidden.
-void brushUsedUp(ObjectClip& board) {
-    if (!MyVar.brush6_hitted || board.mirror()) return;
-    if (GameScreen* gs = board.screen())
-        if (rt::DisplayObject* brush = gs->icon("Brush")) brush->setVisible(false);
-}
 }  // namespace
 
 const std::vector<HostRow>& hosts() {
@@ -79,14 +62,19 @@ const std::vector<HostRow>& hosts() {
          .solved = &V::coin_hitted,
          .afterFrame = 2,
          .hosted = "",
-         .onAfter = digitsRevealed},
+         // Clue 3's digits: once revealed, they rest at once and the clue counts as seen.
+         .revealedBy = &V::coin1_hitted,
+         .setsOnRevealed = &V::Clue3_check,
+         .revealedParts = {"box.num1", "box.num2", "box.num3", "box.num4"}},
         {.symbol = "brushBoard",
          .view = "f20",
          .mirrorIn = "f1",
          .solved = &V::Move6,
          .afterFrame = 2,
          .hosted = "",
-         .onAfter = brushUsedUp},
+         // The painting: once area 6 has taken the Brush, its icon stays hidden.
+         .hidesIcon = "Brush",
+         .hidesIconWhen = &V::brush6_hitted},
         {.symbol = "codeLock1",
          .view = "f17",
          .mirrorIn = "f2",
@@ -149,7 +137,14 @@ void HostClip::setup() {
             else
                 box->play();
         }
-        if (row_->onAfter) row_->onAfter(*this);
+        if (row_->revealedBy && MyVar.*row_->revealedBy) {
+            if (row_->setsOnRevealed) MyVar.*row_->setsOnRevealed = true;
+            for (const char* part : row_->revealedParts)
+                if (auto* c = dynamic_cast<rt::Clip*>(findPath(part))) c->gotoAndStop("a3");
+        }
+        if (*row_->hidesIcon && row_->hidesIconWhen && MyVar.*row_->hidesIconWhen && !mirror())
+            if (GameScreen* gs = screen())
+                if (rt::DisplayObject* ic = gs->icon(row_->hidesIcon)) ic->setVisible(false);
     });
 }
 

@@ -24,8 +24,14 @@ struct HostRow {
     int midFrame = 0;
     Flag midFlag = nullptr;
     Flag setsOnAfter = nullptr;  // set when the after frame shows (a clue seen)
-    // What else the after frame does, once its hosted clip is settled.
-    void (*onAfter)(ObjectClip& host) = nullptr;
+    // Parts of the after frame revealed once: when `revealedBy` is set at the
+    // after frame, they rest at once at a3 and `setsOnRevealed` is set.
+    Flag revealedBy = nullptr;
+    Flag setsOnRevealed = nullptr;
+    std::vector<const char*> revealedParts = {};  // paths under the host
+    // An icon the after frame keeps hidden in the close-up once `hidesIconWhen` is set.
+    const char* hidesIcon = "";
+    Flag hidesIconWhen = nullptr;
 };
 
 const std::vector<HostRow>& hosts();

@@ -35,6 +35,8 @@ protected:
 
 // A clip whose frames are states that others choose (the beaker's stages):
 // it rests on every frame.
+inline constexpr const char* kBeakerSymbol = "beaker";
+
 class StagesClip : public rt::Clip {
 public:
     void setup() override;

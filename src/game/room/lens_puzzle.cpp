@@ -22,7 +22,7 @@ void LensHolder::setup() {
     addFrameScript(1, [this] {
         stop();
         rt::Clip* intro = clip("boxin");
-        if (MyVar.hairpin1_hitted || !intro) {
+        if (MyVar.*lensConstants().introSeen || !intro) {
             if (!mirror()) gotoAndStop(2);
             return;
         }
@@ -32,7 +32,7 @@ void LensHolder::setup() {
         int last = intro->totalFrames();
         intro->addFrameScript(last, [this, intro] {
             intro->stop();
-            MyVar.hairpin1_hitted = true;
+            MyVar.*lensConstants().introSeen = true;
             gotoAndStop(2);
         });
         intro->gotoAndPlay(1);
@@ -43,7 +43,7 @@ void LensHolder::setup() {
 void LensPuzzle::setup() {
     addFrameScript(1, [this] {
         stop();
-        if (!mirror() && !MyVar.PuzzDone) start();
+        if (!mirror() && !(MyVar.*lensConstants().solved)) start();
     });
 }
 
@@ -114,7 +114,7 @@ void LensPuzzle::step() {
     }
     if (onLens_) {
         progress_ += c.gain;
-        if (progress_ >= c.needed && !MyVar.PuzzDone) succeed();
+        if (progress_ >= c.needed && !(MyVar.*c.solved)) succeed();
     } else {
         progress_ = std::max(1, progress_ - c.loss);
     }
@@ -142,7 +142,7 @@ void LensPuzzle::succeed() {
     }
     progress_ = lensConstants().needed;
     if (GameScreen* gs = screen()) gs->lensListRemove();
-    MyVar.PuzzDone = true;
+    MyVar.*lensConstants().solved = true;
     // The board is the holder's parent.
     auto* board = parent() ? dynamic_cast<rt::Clip*>(parent()->parent()) : nullptr;
     std::weak_ptr<DisplayObject> alive = board ? board->weak_from_this() : std::weak_ptr<DisplayObject>();

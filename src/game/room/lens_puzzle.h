@@ -17,8 +17,14 @@ struct LensConstants {
     double pictureOffset = 1;
     int gain = 1, loss = 2, needed = 38;
     double successDelayMs = 300;
+    Flag introSeen = &MyVarRecord::hairpin1_hitted;  // the holder's intro has played through
+    Flag solved = &MyVarRecord::PuzzDone;            // the meter was filled
 };
 const LensConstants& lensConstants();
+
+// The symbols the two classes stand on.
+inline constexpr const char* kLensHolderSymbol = "lensBoard.box";
+inline constexpr const char* kLensPuzzleSymbol = "lensBoard.box.puzMc";
 
 // The holder `box`: frame 1 plays the intro `boxin` unless it has been seen,
 // frame 2 holds the puzzle.

@@ -10,10 +10,18 @@ namespace game {
 
 namespace {
 constexpr int kBlocks = 15;
-constexpr int kMasks = 5;
 constexpr double kMoveSeconds = 0.8, kBackSeconds = 0.3;
-const char* const kMaskChildren[kMasks] = {"mask1", "mask2", "mask3", "mask4", "mask5"};
 }  // namespace
+
+const std::vector<ItemPickup>& shelfMasks() {
+    static const std::vector<ItemPickup> masks = [] {
+        std::vector<ItemPickup> out;
+        for (const char* m : {"mask1", "mask2", "mask3", "mask4", "mask5"})
+            out.push_back({.child = m, .inPlace = false, .x = 218, .y = 90, .scale = 3});
+        return out;
+    }();
+    return masks;
+}
 
 const std::vector<BlockMove>& blockMoves() {
     static const std::vector<BlockMove> rows = {
@@ -36,7 +44,9 @@ const BlockMove* blockMove(int block) {
 }
 
 bool allMasksTaken() {
-    return MyVar.mask1_taken && MyVar.mask2_taken && MyVar.mask3_taken && MyVar.mask4_taken && MyVar.mask5_taken;
+    for (const ItemPickup& m : shelfMasks())
+        if (!(MyVar.*takenFlag(m))) return false;
+    return true;
 }
 
 // --- the door ---------------------------------------------------------------------
@@ -49,12 +59,12 @@ void ShelfDoor::setup() {
     addFrameScript("a1", [this] {
         stop();
         unlock();
-        if (MyVar.Move1) {
+        if (MyVar.*kShelfOpened) {
             gotoAndStop("a3");
             return;
         }
-        arm(childByName("Move1"), "Move1", [this] {
-            MyVar.Move1 = true;
+        arm(childByName(kShelfTrigger), kShelfTrigger, [this] {
+            MyVar.*kShelfOpened = true;
             gotoAndPlay("a2");
         });
     });
@@ -80,8 +90,8 @@ void MaskShelf::showShelf() {
         if (b) blocks_.push_back({b, n, {b->x(), b->y()}, childIndex(b)});
     }
     if (allMasksTaken()) {
-        for (const char* m : kMaskChildren)
-            if (DisplayObject* o = childByName(m)) o->setVisible(false);
+        for (const ItemPickup& m : shelfMasks())
+            if (DisplayObject* o = childByName(m.child)) o->setVisible(false);
         return;
     }
     for (size_t i = 0; i < blocks_.size(); ++i) {
@@ -91,12 +101,11 @@ void MaskShelf::showShelf() {
         // A block takes taps again each time it is back; while it moves it takes none.
         b->addEventListener(rt::EventType::Tap, "mvFun", [this, i](rt::Event&) { tapBlock(blocks_[i]); });
     }
-    for (int k = 0; k < kMasks; ++k) {
-        DisplayObject* mask = childByName(kMaskChildren[k]);
-        ItemPickup how{.child = kMaskChildren[k], .inPlace = false, .x = 218, .y = 90, .scale = 3};
+    for (const ItemPickup& how : shelfMasks()) {
+        DisplayObject* mask = childByName(how.child);
         Flag taken = takenFlag(how);
         if (!mask || !taken || MyVar.*taken) continue;
-        arm(mask, kMaskChildren[k], [this, mask, how] {
+        arm(mask, how.child, [this, mask, how] {
             std::weak_ptr<DisplayObject> alive = weak_from_this();
             pickUp(*mask, how, [this, alive] {
                 if (alive.expired() || !onStage() || !allMasksTaken()) return;

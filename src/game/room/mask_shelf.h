@@ -21,6 +21,14 @@ const std::vector<BlockMove>& blockMoves();
 const BlockMove* blockMove(int block);
 bool allMasksTaken();
 
+// The door's trigger and its flag; the masks waiting on the shelf.
+inline constexpr const char* kShelfTrigger = "Move1";
+inline constexpr Flag kShelfOpened = &MyVarRecord::Move1;
+const std::vector<ItemPickup>& shelfMasks();
+inline constexpr const char* kShelfDoorSymbol = "shelfDoor";
+inline constexpr const char* kMaskShelfSymbol = "maskShelf";
+inline constexpr const char* kShelfKeySymbol = "maskShelf.Key2";  // the key drawn in the lock, which taps pass through
+
 class ShelfDoor : public ObjectClip {
 public:
     void setup() override;

@@ -17,8 +17,6 @@ namespace game {
 
 class GameScreen;
 
-using Flag = bool MyVarRecord::*;
-
 // One state animation: its first frame plays the cue and takes the input
 // lock, the release frame gives the lock back (0: the lock is handed on),
 // the resting frame stops the clip and runs the state's action.

@@ -26,22 +26,24 @@ void registerRoomClasses(rt::SymbolLibrary& library) {
         if (library.kindOf(name) == rt::SymbolKind::Clip) on<ItemPicture>(library, name);
     for (const CompartmentRow& r : compartments()) on<Compartment>(library, r.symbol);
     for (const HostRow& r : hosts()) on<HostClip>(library, r.symbol);
-    for (const CodeLockRow& r : codeLocks()) on<WheelLock>(library, r.symbol);
-    on<DigitLock>(library, "codeLock3");
+    for (const CodeLockRow& r : codeLocks()) {
+        if (isDigitLock(r)) on<DigitLock>(library, r.symbol);
+        else on<WheelLock>(library, r.symbol);
+    }
     for (int k = 1; k <= 9; ++k) on<BrushArea>(library, "brushBoard.b" + std::to_string(k));
     for (const BoardRow& b : boards())
         for (int k = 1; k <= int(b.pieces.size()); ++k) on<SlotClip>(library, slotSymbol(b, k));
     for (const AnimatedRow& r : animatedClips()) on<AnimatedClip>(library, r.symbol);
-    on<ShelfDoor>(library, "shelfDoor");
-    on<MaskShelf>(library, "maskShelf");
-    on<PassThroughPicture>(library, "maskShelf.Key2");
-    on<StagesClip>(library, "beaker");
-    on<ExitDoor>(library, "exitDoor");
-    on<HairpinClip>(library, "hairpinOpen");
-    on<BookClip>(library, "bookClip");
-    on<LensHolder>(library, "lensBoard.box");
-    on<LensPuzzle>(library, "lensBoard.box.puzMc");
-    on<EscapeAnimation>(library, "exitDoor.escape");
+    on<ShelfDoor>(library, kShelfDoorSymbol);
+    on<MaskShelf>(library, kMaskShelfSymbol);
+    on<PassThroughPicture>(library, kShelfKeySymbol);
+    on<StagesClip>(library, kBeakerSymbol);
+    on<ExitDoor>(library, kExitSymbol);
+    on<HairpinClip>(library, kHairpinSymbol);
+    on<BookClip>(library, kBookSymbol);
+    on<LensHolder>(library, kLensHolderSymbol);
+    on<LensPuzzle>(library, kLensPuzzleSymbol);
+    on<EscapeAnimation>(library, kEscapeSymbol);
 }
 
 }  // namespace game

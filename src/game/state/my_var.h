@@ -27,6 +27,9 @@ struct MyVarRecord {
     void resetch();
 };
 
+// A progress flag, as the rule tables name it.
+using Flag = bool MyVarRecord::*;
+
 // The record itself.
 extern MyVarRecord MyVar;
 

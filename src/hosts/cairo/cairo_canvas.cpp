@@ -66,6 +66,7 @@ void CairoCanvas::init() {
 }
 
 CairoCanvas::~CairoCanvas() {
+    dropKeptGlows(true);
     rasters_.reset();
     cairo_destroy(measure_);
     cairo_destroy(cr_);
@@ -84,6 +85,7 @@ int CairoCanvas::height() const { return cairo_image_surface_get_height(surface_
 void CairoCanvas::save() {
     cairo_save(cr_);
     savedAlpha_.push_back(alpha_);
+    savedClips_.push_back(clips_);
 }
 
 void CairoCanvas::restore() {
@@ -93,6 +95,8 @@ void CairoCanvas::restore() {
     cairo_restore(cr_);
     alpha_ = savedAlpha_.back();
     savedAlpha_.pop_back();
+    clips_ = savedClips_.back();
+    savedClips_.pop_back();
 }
 
 void CairoCanvas::setTransform(const rt::Matrix& m) {
@@ -143,6 +147,7 @@ void CairoCanvas::clipPath(const rt::Path& path, rt::FillRule rule) {
     setCairoPath(cr_, path);
     cairo_set_fill_rule(cr_, toCairo(rule));
     cairo_clip(cr_);
+    ++clips_;
 }
 
 double CairoCanvas::measureText(const std::string& utf8, const rt::TextStyle& style) {
@@ -196,6 +201,24 @@ void CairoCanvas::drawImage(const rt::Image& image) {
 void CairoCanvas::beginLayer(double alpha, const rt::GlowFilter* glow) {
     layers_.push_back({unitAlpha(alpha), glow ? std::optional<rt::GlowFilter>(*glow) : std::nullopt, alpha_,
                        savedAlpha_.size(), rt::BoundsBuilder{}});
+    // A group is a surface as large as the clip: without bounds, the whole canvas.
+    if (nextLayerBounds_) {
+        const rt::Rect& b = *nextLayerBounds_;
+        double x0 = std::floor(b.x) - 1, y0 = std::floor(b.y) - 1;
+        double x1 = std::ceil(b.right()) + 1, y1 = std::ceil(b.bottom()) + 1;
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+            cairo_save(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr_);
+            layers_.back().bounded = true;
+        }
+        nextLayerBounds_.reset();
+    }
+    // A clip from outside (a mask) shapes what the layer holds, which the key does not name.
+    if (clips_ == 0 && layers_.back().bounded) layers_.back().key = nextLayerKey_;
+    nextLayerKey_ = 0;
     cairo_push_group(cr_);
     alpha_ = 1;
 }
@@ -210,6 +233,7 @@ void CairoCanvas::endLayer() {
     const double alpha = layer.alpha * alpha_;
     if (alpha <= 0 || layer.ink.empty()) {
         cairo_pattern_destroy(group);
+        if (layer.bounded) cairo_restore(cr_);
         return;
     }
     // Antialiasing may spill a pixel past the geometry.
@@ -222,7 +246,13 @@ void CairoCanvas::endLayer() {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     if (glowable) {
-        cairo_surface_t* composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_, ink);
+        cairo_surface_t* composite = keptGlow(layer);
+        if (composite) {
+            cairo_surface_reference(composite);
+        } else {
+            composite = createGlowComposite(content, *layer.glow, filterScaleX_, filterScaleY_, ink);
+            if (composite) keepGlow(layer, composite);
+        }
         if (composite) {
             // The composite's device offset puts it where its pixels belong.
             double ox = 0, oy = 0;
@@ -242,6 +272,46 @@ void CairoCanvas::endLayer() {
     }
     cairo_restore(cr_);
     cairo_pattern_destroy(group);
+    if (layer.bounded) cairo_restore(cr_);
+}
+
+namespace {
+bool sameGlow(const rt::GlowFilter& a, const rt::GlowFilter& b) {
+    return a.color == b.color && a.alpha == b.alpha && a.blurX == b.blurX && a.blurY == b.blurY &&
+           a.strength == b.strength && a.quality == b.quality;
+}
+constexpr std::size_t kMaxKeptGlows = 16;
+constexpr std::uint64_t kKeptGlowFrames = 30;
+}  // namespace
+
+cairo_surface_t* CairoCanvas::keptGlow(const Layer& layer) {
+    if (!layer.key) return nullptr;
+    auto it = keptGlows_.find(layer.key);
+    if (it == keptGlows_.end()) return nullptr;
+    KeptGlow& k = it->second;
+    if (!sameGlow(k.glow, *layer.glow) || k.filterScaleX != filterScaleX_ || k.filterScaleY != filterScaleY_)
+        return nullptr;
+    k.lastFrame = frame_;
+    return k.composite;
+}
+
+void CairoCanvas::keepGlow(const Layer& layer, cairo_surface_t* composite) {
+    if (!layer.key) return;
+    if (keptGlows_.size() >= kMaxKeptGlows) dropKeptGlows(true);
+    KeptGlow& k = keptGlows_[layer.key];
+    if (k.composite) cairo_surface_destroy(k.composite);
+    k = {cairo_surface_reference(composite), *layer.glow, filterScaleX_, filterScaleY_, frame_};
+}
+
+void CairoCanvas::dropKeptGlows(bool all) {
+    for (auto it = keptGlows_.begin(); it != keptGlows_.end();) {
+        if (all || frame_ - it->second.lastFrame > kKeptGlowFrames) {
+            cairo_surface_destroy(it->second.composite);
+            it = keptGlows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CairoCanvas::markInk(double x1, double y1, double x2, double y2) {
@@ -260,9 +330,12 @@ void CairoCanvas::markDeviceInk(const rt::Rect& box) {
 }
 
 bool CairoCanvas::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact) {
     if (!rasterCaching_) return false;
-    return rasters_->draw(*this, key, version, localBounds, render);
+    // Inside a layer everything counts (a glow blurs it all), and a clip of a
+    // mask's path would be drawn differently where it meets the region.
+    const std::vector<rt::Rect>* only = layers_.empty() && clips_ == 0 && !blitRegion_.empty() ? &blitRegion_ : nullptr;
+    return rasters_->draw(*this, key, version, localBounds, render, exact, only);
 }
 
 void CairoCanvas::clear(rt::Argb color) {
@@ -276,11 +349,26 @@ void CairoCanvas::clear(rt::Argb color) {
     cairo_restore(cr_);
 }
 
+void CairoCanvas::clearRects(const std::vector<rt::Rect>& rects, rt::Argb color) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    for (const rt::Rect& r : rects) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, rt::redOf(color) / 255.0, rt::greenOf(color) / 255.0, rt::blueOf(color) / 255.0,
+                          rt::alphaOf(color) / 255.0);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 void CairoCanvas::resetState() {
     while (!layers_.empty()) endLayer();
     while (!savedAlpha_.empty()) restore();
     cairo_identity_matrix(cr_);
     cairo_reset_clip(cr_);
+    clips_ = 0;
     alpha_ = 1;
 }
 
@@ -289,7 +377,11 @@ void CairoCanvas::setFilterScale(double scaleX, double scaleY) {
     filterScaleY_ = scaleY;
 }
 
-void CairoCanvas::endFrame() { rasters_->endFrame(); }
+void CairoCanvas::endFrame() {
+    rasters_->endFrame();
+    ++frame_;
+    dropKeptGlows(false);
+}
 
 CairoCanvas::CacheStats CairoCanvas::cacheStats() const {
     return {rasters_->renders(), rasters_->hits(), rasters_->size(), rasters_->bytes()};

@@ -21,6 +21,12 @@ bool sameLinearPart(const rt::Matrix& m, const rt::Matrix& n) {
            std::fabs(m.d - n.d) < eps;
 }
 
+bool sameExactly(const rt::Matrix& m, const rt::Matrix& n) {
+    return m.a == n.a && m.b == n.b && m.c == n.c && m.d == n.d;
+}
+
+bool wholePixels(double d) { return std::floor(d) == d; }
+
 }  // namespace
 
 struct RasterCache::Entry {
@@ -39,7 +45,8 @@ RasterCache::RasterCache() = default;
 RasterCache::~RasterCache() = default;
 
 bool RasterCache::draw(CairoCanvas& target, std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                       const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+                       const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact,
+                       const std::vector<rt::Rect>* only) {
     cairo_matrix_t cm;
     cairo_get_matrix(target.context(), &cm);
     const rt::Matrix device = fromCairo(cm);
@@ -47,8 +54,10 @@ bool RasterCache::draw(CairoCanvas& target, std::uint64_t key, std::uint64_t ver
 
     auto found = entries_.find(key);
     Entry* e = found == entries_.end() ? nullptr : found->second.get();
-    bool fresh = e && e->version == version && sameLinearPart(e->drawnWith, device) &&
-                 e->filterScaleX == target.filterScaleX() && e->filterScaleY == target.filterScaleY();
+    bool fresh = e && e->version == version &&
+                 (exact ? sameExactly(e->drawnWith, device) : sameLinearPart(e->drawnWith, device)) &&
+                 e->filterScaleX == target.filterScaleX() && e->filterScaleY == target.filterScaleY() &&
+                 (!exact || (wholePixels(device.tx - e->drawnWith.tx) && wholePixels(device.ty - e->drawnWith.ty)));
     if (fresh) {
         ++hits_;
     } else {
@@ -88,6 +97,12 @@ bool RasterCache::draw(CairoCanvas& target, std::uint64_t key, std::uint64_t ver
     // Where the subtree is now: its device transform after the raster's inverse.
     cairo_t* cr = target.context();
     cairo_save(cr);
+    if (only) {
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (const rt::Rect& r : *only) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_clip(cr);
+    }
     const rt::Matrix rasterToDevice = device * e->localToRaster.inverted();
     target.markDeviceInk(rasterToDevice.mapRect({0, 0, double(e->canvas->width()), double(e->canvas->height())}));
     cairo_matrix_t blit = toCairo(rasterToDevice);

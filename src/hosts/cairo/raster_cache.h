@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/canvas.h"
 
@@ -22,10 +23,12 @@ public:
     RasterCache& operator=(const RasterCache&) = delete;
 
     // Draws the raster for `key` onto `target` in its current transform,
-    // rendering it first when missing or stale. False when the subtree is
-    // too large to keep as a raster.
+    // rendering it first when missing or stale (with `exact`, also when it
+    // would land off the pixel grid it was rendered on), blitted only inside
+    // `only` when given. False when the subtree is too large to keep as a raster.
     bool draw(CairoCanvas& target, std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-              const std::function<void(rt::Canvas&, const rt::Matrix&)>& render);
+              const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false,
+              const std::vector<rt::Rect>* only = nullptr);
     // Ages every raster by one frame and drops those not drawn for a while.
     void endFrame();
 

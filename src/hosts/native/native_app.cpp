@@ -157,7 +157,6 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     game::start(stage, platform);
     if (eventsOut.is_open() && stage.document()) events.start(*stage.document());
 
-    std::uint64_t drawnVersion = 0;
     bool redraw = true, quit = false;
     std::int64_t lastUs = hostClockUs();
 
@@ -218,12 +217,8 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
         redraw = redraw || platform.videos().takeChanged();
         // Nothing to show while minimised; the picture is drawn again on return.
         bool minimised = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) != 0;
-        if ((redraw || stage.renderVersion() != drawnVersion || framesDone) && !minimised) {
-            if (view.present(stage, platform.videos(), !options.snapshotPath.empty())) {
-                drawnVersion = stage.renderVersion();
-                redraw = false;
-            }
-        }
+        // Only what changed is drawn; a frame where nothing that shows changed draws nothing.
+        if (!minimised && view.present(stage, platform.videos(), redraw, !options.snapshotPath.empty())) redraw = false;
         if (framesDone) break;
     }
 
@@ -237,7 +232,7 @@ int runNativeHost(const NativeOptions& options, const std::string& programDir) {
     }
     if (!options.canvasSnapshotPath.empty()) {
         std::string error;
-        if (!view.canvas() || !writeCanvasPng(*view.canvas(), options.canvasSnapshotPath, &error)) {
+        if (!view.writeDrawnPng(stage, platform.videos(), options.canvasSnapshotPath, &error)) {
             std::fprintf(stderr, "escape_room: canvas snapshot failed: %s\n", error.c_str());
             return 1;
         }

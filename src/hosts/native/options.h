@@ -11,7 +11,7 @@
 // --frames N   run N display frames, then (after --snapshot) exit with 0
 // --snapshot   write the window's picture (read back from the renderer) as
 //              PNG when the run ends
-// --canvas-snapshot  also write the canvas it was drawn from, to compare
+// --canvas-snapshot  also write a full Cairo drawing of the last frame, to compare
 // --inject     put an input event into SDL's queue at a display frame:
 //              F:tap:X,Y  F:touch:X,Y  F:key:escape|back|tab|enter|backspace
 //              F:text:STRING  F:background  F:foreground  F:resize:W,H  F:quit

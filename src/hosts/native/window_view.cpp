@@ -12,17 +12,18 @@ void WindowView::drawableSize(int& w, int& h) const {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
 }
 
-bool WindowView::fitToDrawable() {
+bool WindowView::fitToDrawable(bool& fresh) {
     int w = 0, h = 0;
     drawableSize(w, h);
     if (w <= 0 || h <= 0) return false;
-    if (texture_ && canvas_ && w == width_ && h == height_) return true;
+    if (texture_ && painter_ && w == width_ && h == height_) return true;
+    fresh = true;
     if (texture_) SDL_DestroyTexture(texture_);
     // Cairo's ARGB32 is a native-endian 0xAARRGGBB word: SDL's ARGB8888.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    canvas_ = std::make_unique<CairoCanvas>(w, h);
-    if (!texture_ || !canvas_->ok()) {
-        canvas_.reset();
+    painter_ = std::make_unique<StagePainter>(w, h);
+    if (!texture_ || !painter_->ok()) {
+        painter_.reset();
         width_ = height_ = 0;
         return false;
     }
@@ -32,16 +33,28 @@ bool WindowView::fitToDrawable() {
     return true;
 }
 
-bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos, bool keepShown) {
-    if (!fitToDrawable()) return false;
-    renderStage(stage, *canvas_);
-    videos.draw(*canvas_, rt::Matrix::scaling(double(width_) / stage.width(), double(height_) / stage.height()));
-    canvas_->resetState();
+bool WindowView::present(rt::Stage& stage, const VideoStandIns& videos, bool whole, bool keepShown) {
+    bool fresh = false;
+    if (!fitToDrawable(fresh)) return false;
+    rt::DamageRegion changed = stage.takeDamage(&painter_->work());
+    if (whole || fresh) changed.addAll();
+    // The players lie over the stage: drawn in the same pass.
+    rt::DamageRegion drawn = painter_->paint(
+        stage, changed, [&videos](rt::Canvas& c, const rt::Matrix& stageToDevice) { videos.draw(c, stageToDevice); });
+    if (drawn.empty()) return true;
 
-    cairo_surface_t* surface = canvas_->surface();
-    cairo_surface_flush(surface);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
-                      cairo_image_surface_get_stride(surface));
+    // Only the part drawn goes to the texture; the rest of it still holds the last picture.
+    const rt::Rect target{0, 0, double(width_), double(height_)};
+    const std::vector<rt::Rect> all{target};
+    for (const rt::Rect& r : drawn.all() ? all : drawn.rects()) {
+        SDL_Rect rect{int(r.x), int(r.y), int(r.width), int(r.height)};
+        SDL_UpdateTexture(texture_, &rect,
+                          painter_->pixels() + std::size_t(rect.y) * std::size_t(painter_->stride()) +
+                              std::size_t(rect.x) * 4,
+                          painter_->stride());
+    }
+    ++counts_.frames;
+    counts_.pixels += drawn.area(target);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (keepShown) {
@@ -54,6 +67,16 @@ bool WindowView::present(const rt::Stage& stage, const VideoStandIns& videos, bo
     }
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+bool WindowView::writeDrawnPng(const rt::Stage& stage, const VideoStandIns& videos, const std::string& path,
+                               std::string* error) const {
+    CairoCanvas canvas(width_ > 0 ? width_ : stage.width(), height_ > 0 ? height_ : stage.height());
+    renderStage(stage, canvas);
+    videos.draw(canvas, rt::Matrix::scaling(double(canvas.width()) / stage.width(),
+                                            double(canvas.height()) / stage.height()));
+    canvas.resetState();
+    return writeCanvasPng(canvas, path, error);
 }
 
 bool WindowView::writeShownPng(const std::string& path, std::string* error) const {

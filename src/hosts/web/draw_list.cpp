@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/render.h"
 #include "runtime/number_text.h"
 
 namespace web {
@@ -34,12 +35,17 @@ std::string DrawList::cssFont(const rt::TextStyle& style) {
            "\", sans-serif";
 }
 
-void DrawList::beginFrame() {
+void DrawList::beginFrame(const rt::DamageRegion* only) {
     ++frame_;
     words_.clear();
     transform_ = rt::Matrix();
     saved_.clear();
     layers_.clear();
+    if (!only || only->all()) return;
+    op(Op::Region);
+    word(std::uint32_t(only->rects().size()));
+    for (const rt::Rect& r : only->rects())
+        for (double v : {r.x, r.y, r.width, r.height}) number(v);
 }
 
 void DrawList::finishFrame() {
@@ -325,7 +331,7 @@ void DrawList::dropRaster(std::uint64_t key) {
 }
 
 bool DrawList::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                          const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) {
+                          const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool /*exact*/) {
     if (localBounds.isEmpty() || !render) return false;
     const rt::Matrix m = transform_;
     auto it = rasters_.find(key);
@@ -368,6 +374,18 @@ bool DrawList::drawCached(std::uint64_t key, std::uint64_t version, const rt::Re
     words_.push_back(std::uint32_t(Op::CacheEnd));
     words_[header + kCacheHeaderWords] = std::uint32_t(words_.size());
     rasters_[key] = Raster{version, m.a, m.b, m.c, m.d, m.tx, m.ty, frame_};
+    return true;
+}
+
+bool recordFrame(DrawList& list, rt::Stage& stage, double ratio, bool whole) {
+    rt::DamageRegion changed = stage.takeDamage(&list);
+    if (whole) changed.addAll();
+    if (changed.empty() || stage.width() <= 0 || stage.height() <= 0) return false;
+    rt::DamageRegion device = changed.toDevice(ratio, ratio, list.width(), list.height());
+    if (device.empty()) return false;
+    list.beginFrame(&device);
+    rt::drawTree(list, stage.root(), rt::Matrix::scaling(ratio, ratio), &device);
+    list.finishFrame();
     return true;
 }
 

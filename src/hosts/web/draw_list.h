@@ -14,6 +14,8 @@
 
 #include "draw_ops.h"
 #include "runtime/canvas.h"
+#include "runtime/damage.h"
+#include "runtime/stage.h"
 
 namespace web {
 
@@ -28,8 +30,9 @@ public:
         width_ = w;
         height_ = h;
     }
-    // Starts a new frame; ends any unfinished one.
-    void beginFrame();
+    // Starts a new frame; ends any unfinished one. With `only` (device
+    // pixels, not all), the frame redraws just that region.
+    void beginFrame(const rt::DamageRegion* only = nullptr);
     // Closes what the frame left open and appends End.
     void finishFrame();
     const std::vector<std::uint32_t>& words() const { return words_; }
@@ -51,7 +54,7 @@ public:
     void beginLayer(double alpha, const rt::GlowFilter* glow) override;
     void endLayer() override;
     bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render) override;
+                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
 
     // Rasters the page keeps (for tests and the benchmark).
     std::size_t cachedRasters() const { return rasters_.size(); }
@@ -97,5 +100,11 @@ private:
     std::unordered_map<std::uint64_t, Raster> rasters_;
     std::uint64_t frame_ = 0;
 };
+
+// Records onto `list` what changed on `stage` since the last frame (all of
+// it with `whole`), drawn at `ratio` device pixels per stage pixel: only the
+// objects that reach the changed part, which the frame clears and clips to.
+// Records nothing and returns false when nothing that shows has changed.
+bool recordFrame(DrawList& list, rt::Stage& stage, double ratio, bool whole);
 
 }  // namespace web

@@ -14,6 +14,9 @@ enum class Op : std::uint32_t {
     Restore = 2,
     Transform = 3,  // a b c d tx ty
     Alpha = 4,      // multiplies the global alpha
+    // count (x y w h)*count, device pixels; first in a frame that redraws
+    // only these: the page clears and clips to them instead of clearing all
+    Region = 5,
     BeginPath = 10,
     MoveTo = 11,   // x y
     LineTo = 12,   // x y

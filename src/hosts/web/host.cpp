@@ -4,7 +4,6 @@
 
 #include "game/entry.h"
 #include "js_imports.h"
-#include "runtime/render.h"
 
 namespace web {
 
@@ -56,12 +55,12 @@ void Host::startEvents() {
     if (stage.document()) events->start(*stage.document());
 }
 
-void Host::draw() {
-    canvas.beginFrame();
-    rt::drawTree(canvas, stage.root(), rt::Matrix::scaling(pixelRatio, pixelRatio));
-    canvas.finishFrame();
+bool Host::draw(bool whole) {
+    // The first frame is drawn whole (the start draws nothing: the first tick does).
+    if (!recordFrame(canvas, stage, pixelRatio, whole || !drawnOnce_)) return false;
+    drawnOnce_ = true;
     room_js_draw(canvas.words().data(), canvas.words().size());
-    drawnVersion = stage.renderVersion();
+    return true;
 }
 
 }  // namespace web

@@ -18,18 +18,22 @@ struct Host {
     // The stage takes the window's size in CSS pixels; the canvas has device pixels.
     // canvasRatio: canvas pixels per CSS pixel; screenRatio: the device's own.
     void resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio);
-    // Records the tree and hands the frame to the page in one call.
-    void draw();
+    // Records what changed on the stage since the last frame (all of it with
+    // `whole`) and hands it to the page in one call; hands over nothing when
+    // nothing changed. Returns whether a frame was handed over.
+    bool draw(bool whole = false);
 
     WebPlatform platform;
     DrawList canvas;
     rt::Stage stage;
     double pixelRatio = 1;
-    std::uint64_t drawnVersion = 0;
     // The game's own events, written to the page as "event ..." lines once asked for.
     std::unique_ptr<rt::EventLog> events;
     bool eventsWaitForSettle = false;
     void startEvents();
+
+private:
+    bool drawnOnce_ = false;
 };
 
 // The host once room_start has run, else null.

@@ -51,8 +51,8 @@ EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHi
         game::start(host()->stage, host()->platform);
 }
 
-// Advances the game by the time since the last call; draws when something changed.
-// Returns 1 when a frame was drawn.
+// Advances the game by the time since the last call; draws what changed, if
+// anything that shows did. Returns 1 when a frame was drawn.
 EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
     if (!host()) return 0;
     // A replay hands outcomes over in room_settled only, after the frame that asked.
@@ -60,9 +60,7 @@ EMSCRIPTEN_KEEPALIVE int room_tick(double elapsedMs) {
     host()->stage.advanceTime(elapsedMs);
     if (host()->events && !host()->eventsWaitForSettle && host()->stage.document())
         host()->events->afterFrame(*host()->stage.document());
-    if (host()->stage.renderVersion() == host()->drawnVersion) return 0;
-    host()->draw();
-    return 1;
+    return host()->draw() ? 1 : 0;
 }
 
 // From now on the page gets the game's own events (?events). With
@@ -83,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE void room_step_frame() {
     rt::Stage& stage = host()->stage;
     stage.advanceUs(stage.nextFrameUs() - stage.nowUs());
     if (host()->events && !host()->eventsWaitForSettle && stage.document()) host()->events->afterFrame(*stage.document());
-    if (stage.renderVersion() != host()->drawnVersion) host()->draw();
+    host()->draw();
 }
 
 // A replay's frame is settled: hand over what has arrived, then note the events.
@@ -97,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE void room_settled() {
 EMSCRIPTEN_KEEPALIVE void room_resize(int cssWidth, int cssHeight, double canvasRatio, double screenRatio) {
     if (!host()) return;
     host()->resize(cssWidth, cssHeight, canvasRatio, screenRatio);
-    host()->draw();
+    host()->draw(true);
 }
 
 // kind: 0 down, 1 move, 2 up; the point is in stage pixels.

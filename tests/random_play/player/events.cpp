@@ -6,9 +6,12 @@
 #include <optional>
 
 #include "game/play/game_screen.h"
+#include "game/play/view_table.h"
+#include "game/room/lens_puzzle.h"
 #include "invariants.h"
 #include "parts.h"
 #include "runtime/field_value.h"
+#include "runtime/text_field.h"
 
 namespace randomplay {
 
@@ -16,7 +19,21 @@ namespace {
 
 enum class Where { Shell, Play, Over };
 
-enum class Kind { TapPart, TapPoint, Swipe, DragIcon, DropOnTarget, HoldArrow, Back, AwayAndBack, Resize, Wait };
+enum class Kind {
+    TapPart,
+    TapViewPart,
+    TapPoint,
+    Swipe,
+    DragIcon,
+    DropOnTarget,
+    HoldArrow,
+    TypeDigits,
+    FollowLens,
+    Back,
+    AwayAndBack,
+    Resize,
+    Wait
+};
 
 // How often each event comes, by where the game stands.
 struct EventRow {
@@ -24,16 +41,19 @@ struct EventRow {
     double shell, play, over;
 };
 const EventRow kEvents[] = {
-    {.kind = Kind::TapPart, .shell = 10, .play = 7, .over = 9},
-    {.kind = Kind::TapPoint, .shell = 2, .play = 2, .over = 2},
-    {.kind = Kind::Swipe, .shell = 0.5, .play = 3, .over = 1},
-    {.kind = Kind::DragIcon, .shell = 0, .play = 4, .over = 0.5},
-    {.kind = Kind::DropOnTarget, .shell = 0, .play = 3, .over = 0},
-    {.kind = Kind::HoldArrow, .shell = 0, .play = 3, .over = 0.5},
-    {.kind = Kind::Back, .shell = 1, .play = 1, .over = 1.5},
-    {.kind = Kind::AwayAndBack, .shell = 0.5, .play = 0.8, .over = 1.2},
+    {.kind = Kind::TapPart, .shell = 10, .play = 9, .over = 9},
+    {.kind = Kind::TapViewPart, .shell = 0, .play = 3, .over = 0},
+    {.kind = Kind::TapPoint, .shell = 2, .play = 1.5, .over = 2},
+    {.kind = Kind::Swipe, .shell = 0.5, .play = 1.5, .over = 1},
+    {.kind = Kind::DragIcon, .shell = 0, .play = 3, .over = 0.5},
+    {.kind = Kind::DropOnTarget, .shell = 0, .play = 4, .over = 0},
+    {.kind = Kind::HoldArrow, .shell = 0, .play = 1.5, .over = 0.5},
+    {.kind = Kind::TypeDigits, .shell = 0, .play = 5, .over = 0.5},
+    {.kind = Kind::FollowLens, .shell = 0, .play = 5, .over = 0},
+    {.kind = Kind::Back, .shell = 1, .play = 0.5, .over = 1.5},
+    {.kind = Kind::AwayAndBack, .shell = 0.5, .play = 0.4, .over = 1.2},
     {.kind = Kind::Resize, .shell = 0.2, .play = 0.2, .over = 0.2},
-    {.kind = Kind::Wait, .shell = 3, .play = 4, .over = 3},
+    {.kind = Kind::Wait, .shell = 3, .play = 3, .over = 3},
 };
 
 // Parts tapped more often than the rest (1): the ways into the play screen
@@ -43,16 +63,23 @@ struct PartWeight {
     double weight;
 };
 const PartWeight kPartWeights[] = {
-    {.name = "playbtn", .weight = 12}, {.name = "skipbtn", .weight = 12},   {.name = "helpBut", .weight = 2},
+    {.name = "playbtn", .weight = 12}, {.name = "skipbtn", .weight = 12},   {.name = "helpBut", .weight = 1},
     {.name = "wthrwMc", .weight = 4},  {.name = "mgame", .weight = 3},      {.name = "instMc", .weight = 3},
     {.name = "musicMc", .weight = 2},  {.name = "wclsBtn", .weight = 3},    {.name = "clsBtn", .weight = 2},
     {.name = "closeBtn", .weight = 3}, {.name = "conBtn", .weight = 4},     {.name = "Larrow", .weight = 2},
     {.name = "Rarrow", .weight = 2},   {.name = "exitBtn", .weight = 0.05}, {.name = "QuitBtn", .weight = 0.5},
 };
 
-double partWeight(const std::string& name) {
+// The room's parts in the views, and the held items that open an inspect
+// view, come up more often than the shell's other parts.
+constexpr double kRoomPartWeight = 3, kInspectIconWeight = 3;
+
+double partWeight(const Part& part) {
+    const std::string& name = part.object->name();
     for (const PartWeight& w : kPartWeights)
         if (name == w.name) return w.weight;
+    if (part.path.find(".v_") != std::string::npos) return kRoomPartWeight;
+    if (part.path.find(".speedControl.") != std::string::npos && game::inspectByItem(name)) return kInspectIconWeight;
     return 1;
 }
 
@@ -63,7 +90,26 @@ struct Size {
 const Size kSizes[] = {{800, 480}, {854, 480}, {960, 540},  {1280, 720},
                        {640, 360}, {480, 320}, {1024, 768}, {480, 800}};
 
-double isBarArrow(const std::string& name) { return name == "Larrow" || name == "Rarrow" ? 1 : 0; }
+double isBarArrow(const Part& part) {
+    const std::string& name = part.object->name();
+    return name == "Larrow" || name == "Rarrow" ? 1 : 0;
+}
+
+// The lens chase of f14 while it runs: the path of its lens.
+std::optional<std::string> runningLens(const PlaySession& s) {
+    game::GameScreen* gs = s.games();
+    rt::DisplayObject* content = gs ? gs->viewContent() : nullptr;
+    static const std::string kPuzzle = "box1.box.puzMc";
+    auto* puzzle = content ? dynamic_cast<game::LensPuzzle*>(content->findPath(kPuzzle)) : nullptr;
+    if (!puzzle || !puzzle->running()) return std::nullopt;
+    return "gameAll.games." + content->name() + "." + kPuzzle + ".lens";
+}
+
+// An input field has the focus (the digit lock's windows).
+bool typingFocus(const PlaySession& s) {
+    rt::TextField* f = s.stage().focus();
+    return f && f->isInput();
+}
 
 Where whereOf(const PlaySession& s) {
     if (!s.games()) return Where::Shell;
@@ -96,6 +142,8 @@ public:
         switch (k) {
             case Kind::TapPart:
                 return tapPart(partWeight);
+            case Kind::TapViewPart:
+                return tapViewPart();
             case Kind::TapPoint:
                 return Event{"tap a point", "tap " + at(anyPoint()) + "\n"};
             case Kind::Swipe:
@@ -106,6 +154,10 @@ public:
                 return drag(true);
             case Kind::HoldArrow:
                 return holdArrow();
+            case Kind::TypeDigits:
+                return typeDigits();
+            case Kind::FollowLens:
+                return followLens();
             case Kind::Back:
                 return Event{"BACK", "key back\n"};
             case Kind::AwayAndBack:
@@ -147,9 +199,9 @@ private:
 
     // A weighted part that a finger reaches now.
     std::optional<std::pair<Part, rt::Point>> pickPart(const std::vector<Part>& parts,
-                                                       const std::function<double(const std::string&)>& weigh) {
+                                                       const std::function<double(const Part&)>& weigh) {
         std::vector<double> weights;
-        for (const Part& p : parts) weights.push_back(weigh(p.object->name()));
+        for (const Part& p : parts) weights.push_back(weigh(p));
         while (std::optional<size_t> i = weightedPick(weights, rng_)) {
             if (auto p = reachablePoint(s_.stage(), *parts[*i].object, rng_)) return std::pair{parts[*i], *p};
             weights[*i] = 0;  // covered or off the stage
@@ -157,10 +209,49 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Event> tapPart(const std::function<double(const std::string&)>& weigh) {
+    std::optional<Event> tapPart(const std::function<double(const Part&)>& weigh) {
         auto hit = pickPart(tappableParts(s_), weigh);
         if (!hit) return std::nullopt;
         return Event{"tap " + hit->first.path, "tap " + at(hit->second) + "\n"};
+    }
+
+    // Any named part of the view that draws, armed or not: a control that
+    // has done its work, a board, a picture.
+    // Where no finger reaches it (covered, a mirror), its middle.
+    std::optional<Event> tapViewPart() {
+        std::vector<Part> parts = viewParts(s_);
+        if (parts.empty()) return std::nullopt;
+        const Part& part = parts[size_t(rng_.below(int(parts.size())))];
+        std::optional<rt::Point> p = reachablePoint(s_.stage(), *part.object, rng_);
+        rt::Point point = p ? *p : clampToStage(middleOf(*part.object));
+        return Event{"tap " + part.path, "tap " + at(point) + "\n"};
+    }
+
+    // Digits into the field that has the focus, now and then a tab, a
+    // backspace or an enter between them.
+    std::optional<Event> typeDigits() {
+        if (!typingFocus(s_)) return std::nullopt;
+        std::string lines;
+        int n = 1 + rng_.below(4);
+        for (int i = 0; i < n; ++i) {
+            if (chance(0.15)) {
+                static const char* const keys[] = {"key tab\n", "key backspace\n", "key enter\n"};
+                lines += keys[rng_.below(3)];
+                continue;
+            }
+            lines += "type " + std::to_string(rng_.below(10)) + "\n";
+            if (chance(0.3)) lines += wait();
+        }
+        return Event{"type digits", lines};
+    }
+
+    // A finger put on the wandering lens and kept on it for a while (the
+    // runner moves it with the lens), then lifted.
+    std::optional<Event> followLens() {
+        std::optional<std::string> lens = runningLens(s_);
+        if (!lens) return std::nullopt;
+        int frames = chance(0.5) ? 5 + rng_.below(30) : 35 + rng_.below(40);
+        return Event{"follow the lens", "follow " + *lens + " " + std::to_string(frames) + "f\n"};
     }
 
     // Input that lands in the same frame as the release before it: a bar
@@ -203,7 +294,12 @@ private:
     std::optional<Event> drag(bool ontoTarget) {
         std::vector<Part> icons = barIcons(s_);
         if (icons.empty()) return std::nullopt;
-        auto grab = pickPart(icons, [](const std::string&) { return 1.0; });
+        // Onto a target, mostly an item that one of the view's drop rules takes.
+        std::vector<std::string> taken = ontoTarget ? itemsTakenHere(s_) : std::vector<std::string>{};
+        auto weigh = [&taken](const Part& p) {
+            return std::find(taken.begin(), taken.end(), p.object->name()) != taken.end() ? 8.0 : 1.0;
+        };
+        auto grab = pickPart(icons, weigh);
         if (!grab) return std::nullopt;
         rt::Point from = grab->second, to = anyPoint();
         if (ontoTarget) {

@@ -7,8 +7,10 @@
 #include "game/play/drop_rules.h"
 #include "game/play/game_screen.h"
 #include "game/play/view_table.h"
+#include "game/room/item_pictures.h"
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
+#include "motion.h"
 
 namespace randomplay {
 
@@ -52,6 +54,28 @@ std::string names(const std::vector<const PausingSurface*>& v) {
     std::string out;
     for (const PausingSurface* p : v) out += (out.empty() ? "" : ", ") + std::string(p->name);
     return out;
+}
+
+// The game stands paused: its own pause, or the app in the background.
+bool gamePaused(const PlaySession& s) {
+    game::ScreenFlow* f = s.flow();
+    return (f && f->Pause) || !s.stage().active();
+}
+
+// Every item picture under `o` that is drawn: the clip of symbol
+// "item.<Item>" under the item's name in lower case, it and its ancestors
+// visible and not transparent.
+void drawnPictures(const rt::DisplayObject& o, bool drawn, std::vector<const rt::DisplayObject*>& out) {
+    drawn = drawn && o.visible() && o.alpha() > 0;
+    if (!drawn) return;
+    if (o.kind() == rt::ObjectKind::Clip) {
+        const rt::SymbolDef* def = static_cast<const rt::Clip&>(o).symbol();
+        static const std::string kItem = "item.";
+        if (def && def->name.compare(0, kItem.size(), kItem) == 0 &&
+            o.name() == game::lowerCase(def->name.substr(kItem.size())))
+            out.push_back(&o);
+    }
+    for (const rt::DisplayObjectPtr& c : o.children()) drawnPictures(*c, drawn, out);
 }
 
 std::string number(double v) {
@@ -104,30 +128,55 @@ const std::vector<PausingSurface>& pausingSurfaces() {
 }
 
 std::vector<const PausingSurface*> surfacesShowing(const PlaySession& session) {
+    // Finding what shows measures the panels' drawings: kept until the stage
+    // next changes what it shows (which is also when a host draws it again).
+    struct Kept {
+        const PlaySession* session = nullptr;
+        std::uint64_t serial = 0, version = 0;
+        int width = 0, height = 0;
+        std::vector<const PausingSurface*> showing;
+    };
+    static Kept kept;
+    const rt::Stage& st = session.stage();
+    if (kept.session == &session && kept.serial == session.serial() && kept.version == const_cast<rt::Stage&>(st).root().subtreeVersion() &&
+        kept.width == st.width() && kept.height == st.height())
+        return kept.showing;
     std::vector<const PausingSurface*> out;
     for (const PausingSurface& p : pausingSurfaces())
         if (p.shows(session)) out.push_back(&p);
+    kept = {&session, session.serial(), const_cast<rt::Stage&>(st).root().subtreeVersion(), st.width(), st.height(), out};
     return out;
 }
 
-std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+std::vector<const PausingSurface*> panelsLeftOpen(const std::vector<const PausingSurface*>& showing) {
     std::vector<const PausingSurface*> out;
-    bool overlay = screenPartShows(session, "HelpMc");
-    for (const PausingSurface* p : surfacesShowing(session))
+    static const std::string kOverlay = "the help overlay";
+    bool overlay =
+        std::any_of(showing.begin(), showing.end(), [](const PausingSurface* p) { return p->name == kOverlay; });
+    for (const PausingSurface* p : showing)
         if (p->overTheOverlay && !overlay) out.push_back(p);
     return out;
 }
 
-std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
-    std::vector<const PausingSurface*> out = surfacesShowing(session);
+std::vector<const PausingSurface*> panelsLeftOpen(const PlaySession& session) {
+    return panelsLeftOpen(surfacesShowing(session));
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const std::vector<const PausingSurface*>& showing,
+                                                   bool panelsLeftOpenKnown) {
+    std::vector<const PausingSurface*> out = showing;
     if (!panelsLeftOpenKnown) return out;
-    std::vector<const PausingSurface*> left = panelsLeftOpen(session);
+    std::vector<const PausingSurface*> left = panelsLeftOpen(showing);
     out.erase(std::remove_if(out.begin(), out.end(),
                              [&](const PausingSurface* p) {
                                  return std::find(left.begin(), left.end(), p) != left.end();
                              }),
               out.end());
     return out;
+}
+
+std::vector<const PausingSurface*> surfacesPausing(const PlaySession& session, bool panelsLeftOpenKnown) {
+    return surfacesPausing(surfacesShowing(session), panelsLeftOpenKnown);
 }
 
 bool groupShowing(const PlaySession& session, SurfaceGroup group) {
@@ -187,12 +236,48 @@ std::vector<std::string> barFaults(const PlaySession& session) {
     return faults;
 }
 
+std::vector<std::string> pictureFaults(const PlaySession& session) {
+    std::vector<std::string> faults;
+    game::GameScreen* gs = session.games();
+    if (!gs) return faults;
+    std::vector<const rt::DisplayObject*> drawn;
+    drawnPictures(*gs, chainVisible(gs), drawn);
+    for (const rt::DisplayObject* picture : drawn)
+        for (size_t i = 1; i < gs->andInvArray.size(); ++i) {
+            const rt::DisplayObject* ic = gs->andInvArray[i];
+            if (ic && game::lowerCase(ic->name()) == picture->name())
+                faults.push_back(ic->name() + " is held and still drawn where it was found (" +
+                                 (game::viewOf(picture).empty() ? "the play screen" : game::viewOf(picture)) + ": " +
+                                 picture->name() + ")");
+        }
+    return faults;
+}
+
+// The lock held with nothing moving counts play time only: under the game's
+// own pause or in the background the animations may wait too.
+void InvariantChecker::checkLock(const PlaySession& session, Findings& found) {
+    game::GameScreen* gs = session.games();
+    double now = session.stage().now();
+    if (!gs || !gs->swipe || somethingMoves(session)) {
+        lockIdleMs_ = 0;
+        lockTold_ = false;
+        return;
+    }
+    if (sampled_ && !paused_ && !gamePaused(session)) lockIdleMs_ += now - sampledAt_;
+    if (lockIdleMs_ > kLockIdleLimitMs && !lockTold_) {
+        lockTold_ = true;
+        found.breaks.push_back("the input lock is held with nothing moving for " + number(std::round(lockIdleMs_)) +
+                               " ms (view " + gs->currentView() + ")");
+    }
+}
+
 Findings InvariantChecker::afterStep(const PlaySession& session) {
     Findings found;
-    for (const PausingSurface* p : panelsLeftOpen(session))
+    const std::vector<const PausingSurface*> showing = surfacesShowing(session);
+    for (const PausingSurface* p : panelsLeftOpen(showing))
         (panelsLeftOpenKnown_ ? found.known : found.breaks)
             .push_back(std::string(p->name) + " shows without the help overlay, over the game");
-    std::vector<const PausingSurface*> pausing = surfacesPausing(session, panelsLeftOpenKnown_);
+    std::vector<const PausingSurface*> pausing = surfacesPausing(showing, panelsLeftOpenKnown_);
     // Shown both before and after the step: nothing in between may have run the game.
     std::vector<const PausingSurface*> throughout;
     if (sampled_)
@@ -204,9 +289,18 @@ Findings InvariantChecker::afterStep(const PlaySession& session) {
     if (session.musicPlaying())
         for (const PausingSurface* p : pausing)
             if (p->silencesMusic) found.breaks.push_back(std::string("the music plays under ") + p->name);
+    bool paused = gamePaused(session);
+    if (sampled_ && paused_ && paused && game::MyVar.gcount > gcount_)
+        found.breaks.push_back("the play timer counted (" + std::to_string(gcount_) + " to " +
+                               std::to_string(game::MyVar.gcount) + ") while the game was paused" +
+                               (session.stage().active() ? "" : " (in the background)"));
     for (std::string& f : barFaults(session)) found.breaks.push_back("bar: " + f);
+    for (std::string& f : pictureFaults(session)) found.breaks.push_back("picture: " + f);
+    checkLock(session, found);
     sampled_ = true;
     gcount_ = game::MyVar.gcount;
+    paused_ = paused;
+    sampledAt_ = session.stage().now();
     showing_ = std::move(pausing);
     return found;
 }

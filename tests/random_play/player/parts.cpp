@@ -2,15 +2,20 @@
 
 #include "game/play/drop_rules.h"
 #include "game/play/game_screen.h"
+#include "runtime/text_field.h"
 
 namespace randomplay {
 
 namespace {
 
+bool isInputField(const rt::DisplayObject& o) {
+    return o.kind() == rt::ObjectKind::Text && static_cast<const rt::TextField&>(o).isInput();
+}
+
 void collect(rt::DisplayObject& o, const std::string& path, std::vector<Part>& out) {
     if (!o.visible()) return;
-    bool takesInput =
-        o.buttonMode() || o.hasEventListener(rt::EventType::Tap) || o.hasEventListener(rt::EventType::Press);
+    bool takesInput = o.buttonMode() || o.hasEventListener(rt::EventType::Tap) ||
+                      o.hasEventListener(rt::EventType::Press) || isInputField(o);
     if (takesInput && !path.empty() && !o.name().empty()) out.push_back({&o, path});
     if (!o.mouseChildren()) return;  // nothing below it takes a press
     for (const rt::DisplayObjectPtr& c : o.children())
@@ -41,6 +46,28 @@ std::vector<Part> tappableParts(const PlaySession& session) {
     return out;
 }
 
+namespace {
+void collectNamed(rt::DisplayObject& o, const std::string& path, std::vector<Part>& out) {
+    if (!o.visible()) return;
+    if (!o.name().empty()) {
+        rt::Rect b = o.bounds(nullptr);
+        if (b.width > 0 || b.height > 0) out.push_back({&o, path});
+    }
+    for (const rt::DisplayObjectPtr& c : o.children())
+        if (!c->name().empty()) collectNamed(*c, path + "." + c->name(), out);
+}
+}  // namespace
+
+std::vector<Part> viewParts(const PlaySession& session) {
+    std::vector<Part> out;
+    game::GameScreen* gs = session.games();
+    rt::DisplayObject* content = gs ? gs->viewContent() : nullptr;
+    if (!content) return out;
+    for (const rt::DisplayObjectPtr& c : content->children())
+        if (!c->name().empty()) collectNamed(*c, "gameAll.games." + content->name() + "." + c->name(), out);
+    return out;
+}
+
 std::optional<rt::Point> reachablePoint(const rt::Stage& stage, const rt::DisplayObject& part, rt::Random& rng) {
     if (!part.onStage()) return std::nullopt;
     rt::Point middle = middleOf(part);
@@ -63,6 +90,16 @@ std::vector<Part> barIcons(const PlaySession& session) {
         rt::DisplayObject* ic = gs->andInvArray[i];
         if (ic && ic->visible()) out.push_back({ic, "gameAll.games.speedControl." + ic->name()});
     }
+    return out;
+}
+
+std::vector<std::string> itemsTakenHere(const PlaySession& session) {
+    std::vector<std::string> out;
+    game::GameScreen* gs = session.games();
+    if (!gs) return out;
+    std::string view = gs->currentView();
+    for (const game::DropRule& rule : game::dropRules())
+        if (view == rule.view) out.insert(out.end(), rule.items.begin(), rule.items.end());
     return out;
 }
 

@@ -18,6 +18,8 @@ constexpr size_t kTraceKept = 40;
 }
 
 PlaySession::PlaySession(SessionConfig config) : config_(config) {
+    static std::uint64_t sessions = 0;
+    serial_ = ++sessions;
     game::MyVar = game::MyVarRecord();
     platform_ = std::make_unique<hosts::HeadlessPlatform>([this](const std::string& l) { keepTrace(l); });
     if (config_.probeAnswers)
@@ -42,6 +44,11 @@ PlaySession::PlaySession(SessionConfig config) : config_(config) {
     hooks.pump = [this](double nowMs) { platform_->pump(nowMs); };
     hooks.afterStep = [this] {
         if (stepHook_) stepHook_();
+    };
+    hooks.snapshot = [this](const std::string& name, std::string& error) {
+        if (snapshotHook_) return snapshotHook_(name, error);
+        error = "no snapshots in this session";
+        return false;
     };
     hooks.resolved = [this](const std::string& line) {
         if (!line.empty()) played_.push_back(line);

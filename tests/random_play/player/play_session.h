@@ -44,6 +44,10 @@ public:
 
     // Called after every step of time and every input command.
     void setStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
+    // Carries out the script's `snapshot NAME` lines (refused without one).
+    void setSnapshotHook(std::function<bool(const std::string& name, std::string& error)> hook) {
+        snapshotHook_ = std::move(hook);
+    }
 
     // Every command carried out so far, as a line of the runner's language
     // with its targets as stage points.
@@ -52,6 +56,8 @@ public:
     const std::deque<std::string>& recentTrace() const { return trace_; }
 
     const SessionConfig& config() const { return config_; }
+    // Tells this session from any other made in this process.
+    std::uint64_t serial() const { return serial_; }
     rt::Stage& stage() { return *stage_; }
     const rt::Stage& stage() const { return *stage_; }
     hosts::HeadlessPlatform& platform() { return *platform_; }
@@ -68,11 +74,13 @@ private:
     void keepTrace(const std::string& line);
 
     SessionConfig config_;
+    std::uint64_t serial_;
     std::unique_ptr<hosts::HeadlessPlatform> platform_;
     std::unique_ptr<rt::Stage> stage_;
     std::unique_ptr<runner::ScriptRunner> runner_;
     std::ostringstream prints_;  // what `print` lines write; nobody reads it
     std::function<void()> stepHook_;
+    std::function<bool(const std::string&, std::string&)> snapshotHook_;
     std::vector<std::string> played_;
     std::deque<std::string> trace_;
 };

@@ -1,8 +1,13 @@
-// The seeded random player: builds the whole game on the headless host and
-// plays random input on it (taps anywhere and on the parts a finger can
-// reach, swipes, drags of held icons, presses on the bar's arrows held for
-// a while, BACK, background and foreground, resizes, waits), checking the
-// invariants after every step. The same seed plays the same game; a broken
+// The seeded random player: builds the whole game on the headless host,
+// plays the level's own script up to a point the seed chooses, and from
+// there random input (taps anywhere, on the parts a finger can reach and
+// on every named part of the view, digits typed into the code lock, a
+// finger kept on the lens, swipes, drags of held icons to random points and
+// to the view's targets, presses on the bar's arrows held for a while,
+// BACK, background and foreground, resizes, waits), checking the
+// invariants after every step. With `restoration` it also leaves every
+// view it enters and comes back, and compares the two pictures (see
+// restoration.h). The same seed plays the same game; a broken
 // invariant stops the run and reports the seed, the event, the last events
 // and the whole session as a runner script that plays it again, which
 // shrink() cuts down to the events that matter.
@@ -23,10 +28,18 @@ struct PlayerOptions {
     std::uint64_t seed = 1;
     int events = 500;
     // Unset, the seed decides: whether the reachability probe is answered, and
-    // how many items the level's own script collects before the random play
-    // (0: the play starts on the title screen).
+    // how far the level's own script plays before the random play: until
+    // `preludeHeld` items are held, or for its first `preludeCommands`
+    // commands (0: the play starts on the title screen).
     std::optional<bool> probeAnswers;
     std::optional<int> preludeHeld;
+    std::optional<int> preludeCommands;
+    // The seed's own choice is cut to at most this many commands (runs kept short).
+    int preludeAtMost = 1 << 30;
+    // Leave every view entered and come back, comparing the pictures.
+    bool restoration = false;
+    // Where the two pictures of each restoration difference are written ("" none).
+    std::string picturesDir;
     // A help panel left showing without its overlay is a known fault: counted
     // apart and played on (see InvariantChecker).
     bool panelsLeftOpenKnown = false;
@@ -44,7 +57,12 @@ struct PlayStats {
     int arrowHolds = 0;    // presses held on a bar arrow
     int maxHeld = 0;
     int restarts = 0;  // the app exited and was started again
+    int wins = 0;      // the congratulation screen reached
+    int flagsSet = 0;  // progress flags the random events set (not the prelude), each counted once
     double virtualSeconds = 0;
+    // The restoration check: views entered and checked, with no way out or
+    // back in at that moment, never at rest; the differences found.
+    int entriesChecked = 0, noWayOut = 0, noWayBack = 0, neverAtRest = 0, differences = 0;
     int withKnownFault = 0;  // events after which a known fault showed
     std::string firstKnown;  // the first of them: the event and what showed
 };
@@ -57,13 +75,16 @@ struct PlayFailure {
 
 struct PlayResult {
     SessionConfig session;
-    int preludeHeld = 0;
+    int preludeCommands = 0;  // the level's commands played first
+    int preludeHeld = 0;      // the items held after them
     PlayStats stats;
     // The last session as it was played: each prelude line and each event as
     // runner lines, targets as stage points.
     std::vector<std::string> steps;
     std::string finalState;  // standingOf() at the end, with the clock and the play timer
     std::optional<PlayFailure> failure;
+    // Every restoration difference, with the event after which it was found.
+    std::vector<std::string> differences;
     // The steps as a runner script, with a header saying how to play it again.
     std::string script() const;
 };
@@ -71,8 +92,9 @@ struct PlayResult {
 PlayResult playRandomly(const PlayerOptions& options);
 
 // Plays a runner script on a fresh session with the invariants checked after
-// every step; returns the breaks (and the error of a line that could not be
-// carried out), empty when all held.
+// every step and the pictures of its restoration pairs compared; returns
+// the breaks (and the error of a line that could not be carried out),
+// empty when all held.
 std::vector<std::string> replayChecked(const std::string& script, SessionConfig config);
 
 // A failed run cut down: whole steps are dropped while what is left still
@@ -88,5 +110,8 @@ std::string standingOf(const PlaySession& session);
 
 // The level's whole script (tests/headless/scripts/room_level.txt) without its snapshots.
 const std::vector<runner::Command>& levelCommands();
+// How many of the level's commands may be played before the random play
+// takes over: never between a press and its release.
+const std::vector<int>& levelCutPoints();
 
 }  // namespace randomplay

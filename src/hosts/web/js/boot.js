@@ -3,6 +3,9 @@
 var roomBoot = (function () {
   var canvas = null, last = null, started = false, failed = false, shown = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
+  // Between ticks that draw nothing: about a game frame (30 a second), less a display frame.
+  var IDLE_WAIT_MS = 20;
+  var idleTicks = 0;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
   // The symbol library is built in a task of its own, while the fonts may still be on their way.
   var prepared = runtimeReady.then(function () {
@@ -97,14 +100,20 @@ var roomBoot = (function () {
     if (roomSystem.ended() || failed || manual) return;
     var dt = last === null ? 0 : Math.min(Math.max(ts - last, 0), MAX_STEP_MS);
     last = ts;
+    var drew;
     try {
-      _room_tick(dt);
+      drew = _room_tick(dt);
       showOnceDrawn();
     } catch (e) {
       fail(e);
       return;
     }
-    requestAnimationFrame(tick);
+    // Idle (several ticks in a row drew nothing, more than a game frame's
+    // worth), the page asks for no frame of the browser's until the game's
+    // next frame is about due; animations keep the display's pace.
+    idleTicks = drew ? 0 : idleTicks + 1;
+    if (idleTicks < 3) requestAnimationFrame(tick);
+    else setTimeout(function () { requestAnimationFrame(tick); }, IDLE_WAIT_MS);
   }
 
   function setActive(on) {

@@ -2,7 +2,7 @@
 // Images are uploaded once per id; a glowing layer is rendered once per
 // content key into an offscreen canvas and reused as an image after that.
 var roomDraw = (function () {
-  var OP_END = 0, OP_SAVE = 1, OP_RESTORE = 2, OP_TRANSFORM = 3, OP_ALPHA = 4;
+  var OP_END = 0, OP_SAVE = 1, OP_RESTORE = 2, OP_TRANSFORM = 3, OP_ALPHA = 4, OP_REGION = 5;
   var OP_BEGIN_PATH = 10, OP_MOVE = 11, OP_LINE = 12, OP_QUAD = 13, OP_CUBIC = 14, OP_CLOSE = 15;
   var OP_FILL = 20, OP_FILL_GRADIENT = 21, OP_STROKE = 22, OP_STROKE_GRADIENT = 23, OP_CLIP = 24;
   var OP_TEXT = 30, OP_IMAGE = 40, OP_BEGIN_LAYER = 50, OP_END_LAYER = 51;
@@ -19,7 +19,7 @@ var roomDraw = (function () {
   var rasters = new Map();  // kept until the module drops them
   var decoder = new TextDecoder();
   var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
-                drawMs: 0, words: 0 };
+                drawMs: 0, words: 0, pixels: 0, partialFrames: 0 };
 
   function makeCanvas(w, h) {
     if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
@@ -48,13 +48,40 @@ var roomDraw = (function () {
   }
   function textWords(i) { return 1 + ((u32[i] + 3) >>> 2); }
 
-  // Returns [gradient, matrix, next index].
+  // Returns [gradient, matrix, next index]. The gradient is set up in the
+  // shape's own space where it can be (matrix null): a fill or stroke under
+  // a transform of its own comes out differently where a clip cuts it, and
+  // a stroke's width would follow that transform.
   function gradient(c, i) {
     var kind = u32[i], x1 = f32[i + 1], y1 = f32[i + 2], x2 = f32[i + 3], y2 = f32[i + 4], r = f32[i + 5];
     var m = [f32[i + 6], f32[i + 7], f32[i + 8], f32[i + 9], f32[i + 10], f32[i + 11]];
     var n = u32[i + 12];
-    var g = kind === 1 ? c.createRadialGradient(x2, y2, 0, x1, y1, Math.max(r, 1e-6))
-                       : c.createLinearGradient(x1, y1, x2, y2);
+    var g = null;
+    var det = m[0] * m[3] - m[1] * m[2];
+    if (kind !== 1 && Math.abs(det) > 1e-12) {
+      // t = ((M^-1 q - p1) . v) / |v|^2 is affine in q: t = A . q + B; a gradient from
+      // the point where t = 0 along A, one 1/|A| further, gives the same colours.
+      var na = m[3] / det, nb = -m[1] / det, nc = -m[2] / det, nd = m[0] / det;
+      var ntx = -(na * m[4] + nc * m[5]), nty = -(nb * m[4] + nd * m[5]);
+      var vx = x2 - x1, vy = y2 - y1, vv = vx * vx + vy * vy;
+      if (vv > 0) {
+        var ax = (na * vx + nb * vy) / vv, ay = (nc * vx + nd * vy) / vv;
+        var b = ((ntx - x1) * vx + (nty - y1) * vy) / vv, aa = ax * ax + ay * ay;
+        if (aa > 0) {
+          var px = -b * ax / aa, py = -b * ay / aa;
+          g = c.createLinearGradient(px, py, px + ax / aa, py + ay / aa);
+          m = null;
+        }
+      }
+    } else if (kind === 1 && Math.abs(m[0] - m[3]) < 1e-9 && Math.abs(m[1] + m[2]) < 1e-9 && det > 0) {
+      // A turn and an even scale: circles stay circles.
+      var s = Math.sqrt(det);
+      g = c.createRadialGradient(m[0] * x2 + m[2] * y2 + m[4], m[1] * x2 + m[3] * y2 + m[5], 0,
+                                 m[0] * x1 + m[2] * y1 + m[4], m[1] * x1 + m[3] * y1 + m[5], Math.max(r * s, 1e-6));
+      m = null;
+    }
+    if (!g) g = kind === 1 ? c.createRadialGradient(x2, y2, 0, x1, y1, Math.max(r, 1e-6))
+                           : c.createLinearGradient(x1, y1, x2, y2);
     var j = i + 13;
     for (var k = 0; k < n; k++, j += 2) g.addColorStop(Math.min(1, Math.max(0, f32[j])), css(u32[j + 1]));
     return [g, m, j];
@@ -183,6 +210,21 @@ var roomDraw = (function () {
           i += 6;
           break;
         case OP_ALPHA: c.globalAlpha *= f32[i++]; break;
+        case OP_REGION: {
+          // Only these rectangles are drawn again: cleared, then everything after is clipped to them.
+          var n = u32[i++];
+          c.beginPath();
+          for (var k = 0; k < n; k++, i += 4) {
+            c.rect(f32[i], f32[i + 1], f32[i + 2], f32[i + 3]);
+            stats.pixels += f32[i + 2] * f32[i + 3];
+          }
+          c.fillStyle = '#000';
+          c.fill();
+          c.clip();
+          c.beginPath();
+          stats.partialFrames++;
+          break;
+        }
         case OP_BEGIN_PATH: c.beginPath(); break;
         case OP_MOVE: c.moveTo(f32[i], f32[i + 1]); i += 2; break;
         case OP_LINE: c.lineTo(f32[i], f32[i + 1]); i += 2; break;
@@ -201,7 +243,10 @@ var roomDraw = (function () {
           var rule = RULES[u32[i]];
           var g = gradient(c, i + 1);
           i = g[2];
-          if (invertible(g[1])) {
+          if (!g[1]) {
+            c.fillStyle = g[0];
+            c.fill(rule);
+          } else if (invertible(g[1])) {
             // The path is already fixed in device space; the gradient follows its own matrix.
             c.save();
             c.transform(g[1][0], g[1][1], g[1][2], g[1][3], g[1][4], g[1][5]);
@@ -225,7 +270,14 @@ var roomDraw = (function () {
           var sg = gradient(c, i + 4);
           i = sg[2];
           var m = sg[1];
-          if (invertible(m)) {
+          if (!m) {
+            c.lineWidth = width;
+            c.lineJoin = join;
+            c.lineCap = cap;
+            c.miterLimit = miter;
+            c.strokeStyle = sg[0];
+            c.stroke();
+          } else if (invertible(m)) {
             c.save();
             c.transform(m[0], m[1], m[2], m[3], m[4], m[5]);
             // The width is measured in the gradient's space now: scale it back.
@@ -312,8 +364,12 @@ var roomDraw = (function () {
       frameBase = words >>> 2;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
-      ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      // A frame that starts with a region redraws only there; any other redraws all.
+      if (u32[frameBase] !== OP_REGION) {
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+        stats.pixels += canvas.width * canvas.height;
+      }
       ctx.save();
       run(ctx, frameBase, 0, 0);
       ctx.restore();

@@ -1,0 +1,97 @@
+// The level as a model the solver searches: its state is yes/no variables
+// (every progress flag, every icon held, the win, the current view and the
+// view an inspect view returns to), its moves are the player's moves in game
+// words, each a guard and the effects the game's rule tables give it. The
+// model is built from those tables (and from where the art places each
+// object); nothing in it restates a rule by hand.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bdd/bdd.h"
+#include "game/solver/cond.h"
+#include "game/state/my_var.h"
+
+namespace game::solver {
+
+// How the player plays between moves.
+enum class Pace {
+    Patient,  // every animation, timer and hand-on completes before the next move
+    Hasty,    // the player may also leave a view in every gap that holds no input lock
+};
+
+struct Variables {
+    std::vector<std::string> names;
+    std::map<std::string, int> byName;
+    std::vector<int> flags;     // in the order of progressFlags()
+    std::vector<int> held;      // in the order of `icons`
+    std::vector<std::string> icons;  // the bar's icons, in the registry's order
+    std::vector<int> viewBits;       // the current view, as its index in views()
+    std::vector<int> returnBits;     // the view an inspect view returns to (0 outside them)
+    int won = -1;
+
+    int count() const { return int(names.size()); }
+    int flag(Flag f) const;
+    int heldVar(const std::string& icon) const;  // -1 for no such icon
+    int add(const std::string& name);
+};
+
+// What a move does, in order: when `when` holds, `sets` are assigned, each
+// variable of `mayRaise` may turn true (what the model cannot tell, such as
+// which further areas a stroke of the brush meets), and `then` follows;
+// otherwise `otherwise` does.
+struct Effect;
+using Effects = std::vector<Effect>;
+struct Effect {
+    Cond when = Cond::always();
+    std::vector<bdd::Literal> sets;
+    std::vector<int> mayRaise;
+    Effects then;
+    Effects otherwise;
+};
+
+enum class MoveKind {
+    Turn,          // an arrow of a wall view (subject: leftbtn / rightbtn)
+    Hotspot,       // a wall's hotspot (subject: mv<k>)
+    Back,          // the down arrow of a close-up
+    Inspect,       // an inspect item pressed in the bar (subject: its icon)
+    CloseInspect,  // the close button of an inspect view
+    Take,          // an item picked up (subject: its icon; target: its path in the view)
+    Drop,          // a held icon dropped on a target (subject: the icon; target: the path dropped on)
+    Tap,           // a control tapped (target: its path in the view)
+    EnterCode,     // a code lock set to its code (subject: the lock's symbol; target: its path)
+    Chase,         // the lens followed until its meter is full (target: the lens's path)
+};
+
+struct Move {
+    MoveKind kind;
+    std::string view;     // where it is made ("" any view: an inspect item)
+    std::string subject;  // the icon, control or lock
+    std::string target;   // the path under the view's content, or the view it leads to
+    std::string words;    // the move in game words
+    Cond guard;
+    Effects effects;
+};
+
+struct LevelModel {
+    Pace pace = Pace::Patient;
+    Variables vars;
+    std::vector<bool> start;  // the state a new game starts in, in the first view
+    std::vector<Move> moves;
+    Cond goal = Cond::never();  // the escape: the congratulation screen follows
+
+    // Whether the state stands in this view.
+    Cond inView(const std::string& label) const;
+    std::vector<bdd::Literal> toView(const std::string& label) const;
+    std::string viewOf(const std::vector<bool>& state) const;
+};
+
+// The level's model from the game's tables and art.
+LevelModel buildLevelModel(Pace pace = Pace::Patient);
+
+// The index of a view in views(), and the view of an index.
+int viewIndex(const std::string& label);
+
+}  // namespace game::solver
