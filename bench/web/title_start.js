@@ -1,6 +1,8 @@
 // The title screen's start-up in headless Chromium at 844 x 390, ratio 3,
 // cold cache: the longest main-thread task from navigation until the sounds
-// are made, the time to the last sound made, and the time from navigation to the first frame drawn with the
+// are made (the browser's own work included: parsing, style, the canvas's
+// raster), the longest game tick until then and the longest of those that drew
+// nothing (the sounds' slices), the time to the last sound made, and the time from navigation to the first frame drawn with the
 // title's buttons (and the game's own start call within it); unthrottled and at 4x CPU throttle, median of several loads.
 'use strict';
 const path = require('path');
@@ -17,7 +19,7 @@ const WATCH_MS = Number(process.env.WATCH_MS || 4000);
 // Runs in the page before its scripts: notes when the first frame with the
 // title's buttons is drawn, by watching the module's tick and start calls.
 function watchTitle() {
-  window.__title = { completeMs: null, soundsMs: null, longestTickMs: 0 };
+  window.__title = { completeMs: null, soundsMs: null, longestTickMs: 0, longestUndrawnMs: 0 };
   const watchSounds = () => {
     if (window.roomHost && roomHost.audio().sounds >= 12) __title.soundsMs = performance.now();
     else requestAnimationFrame(watchSounds);
@@ -34,8 +36,12 @@ function watchTitle() {
           const t0 = performance.now();
           const drew = real.apply(null, arguments);
           const isStart = name === '_room_start';
-          if (!isStart && __title.soundsMs === null)
-            __title.longestTickMs = Math.max(__title.longestTickMs, performance.now() - t0);
+          if (!isStart && __title.soundsMs === null) {
+            const ms = performance.now() - t0;
+            __title.longestTickMs = Math.max(__title.longestTickMs, ms);
+            // The title stands still: a tick that draws nothing is the sounds' slice and little else.
+            if (drew !== 1) __title.longestUndrawnMs = Math.max(__title.longestUndrawnMs, ms);
+          }
           if (__title.completeMs === null && (isStart || drew === 1) && drawsTitle())
             __title.completeMs = performance.now();
           return drew;
@@ -62,7 +68,7 @@ async function load(browser, port, throttle, traced) {
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.waitForFunction(() => window.__title && __title.soundsMs !== null, null, { timeout: 30000 });
     const r = await page.evaluate(() => ({ completeMs: __title.completeMs, soundsMs: __title.soundsMs,
-                                           tickMs: __title.longestTickMs, startMs: roomHost.stats.startMs }));
+                                           tickMs: __title.longestTickMs, undrawnMs: __title.longestUndrawnMs, startMs: roomHost.stats.startMs }));
     await context.close();
     return r;
   }
@@ -95,7 +101,7 @@ start(site, 0, async (server, port) => {
            '--disable-component-update', '--disable-sync'],
   });
   for (const throttle of [1, 4]) {
-    const complete = [], starts = [], longest = [], sounded = [], ticks = [];
+    const complete = [], starts = [], longest = [], sounded = [], ticks = [], undrawn = [];
     let sounds = 0;
     for (let i = 0; i < RUNS; i++) {
       // Tracing slows the page down: the times come from loads without it.
@@ -104,6 +110,7 @@ start(site, 0, async (server, port) => {
       starts.push(r.startMs);
       sounded.push(r.soundsMs);
       ticks.push(r.tickMs);
+      undrawn.push(r.undrawnMs);
       const t = await load(browser, port, throttle, true);
       longest.push(t.longest);
       sounds = t.sounds;
@@ -112,7 +119,8 @@ start(site, 0, async (server, port) => {
                 `(min ${Math.min(...complete).toFixed(0)}, max ${Math.max(...complete).toFixed(0)}), ` +
                 `of which the game's start call ${median(starts).toFixed(1)} ms; ` +
                 `every sound made at ${median(sounded).toFixed(0)} ms, longest game tick until then ` +
-                `${median(ticks).toFixed(1)} ms; longest main-thread task median ${median(longest).toFixed(1)} ms ` +
+                `${median(ticks).toFixed(1)} ms (of those that drew nothing ${median(undrawn).toFixed(1)} ms); ` +
+                `longest main-thread task median ${median(longest).toFixed(1)} ms ` +
                 `(max ${Math.max(...longest).toFixed(1)}); ${sounds} sounds made; ${RUNS} cold loads`);
   }
   await browser.close();

@@ -30,7 +30,9 @@ void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<
     };
     services().musicPending = true;
     rt::DisplayObject& root = stage.root();
-    root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [maker, &root](rt::Event&) {
+    rt::Stage* st = &stage;
+    root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [maker, &root, st](rt::Event&) {
+        if (st->catchingUp()) return;  // one slice a host step
         if (maker->step()) root.removeEventListener(rt::EventType::EnterFrame, "renderSounds");
     });
 }
@@ -38,7 +40,9 @@ void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<
 void buildSymbolsInFrames(rt::Stage& stage) {
     rt::DisplayObject& root = stage.root();
     const rt::SymbolLibrary& library = stage.library();
-    root.addEventListener(rt::EventType::EnterFrame, "buildSymbols", [&root, &library](rt::Event&) {
+    rt::Stage* st = &stage;
+    root.addEventListener(rt::EventType::EnterFrame, "buildSymbols", [&root, &library, st](rt::Event&) {
+        if (st->catchingUp()) return;
         if (library.buildPending(kSymbolsPerFrame) == 0)
             root.removeEventListener(rt::EventType::EnterFrame, "buildSymbols");
     });

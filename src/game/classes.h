@@ -16,11 +16,13 @@ void registerGameClasses(rt::SymbolLibrary& library);
 // Makes the sounds from their recipes a slice per display frame from the
 // first on (see SoundMaker), the cues first and the music last, handing each
 // to the platform when it is made; `musicReady` runs once the music exists.
+// Frames that catch up on lost time make nothing (rt::Stage::catchingUp).
 void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady = {});
 
 // Builds the symbols that no screen has needed yet, kSymbolsPerFrame a display
-// frame from the first on, so that the screens after the title find their art
-// ready; the listener ends itself once every symbol is built.
+// frame from the first on (none in frames that catch up on lost time), so that
+// the screens after the title find their art ready; the listener ends itself
+// once every symbol is built.
 constexpr std::size_t kSymbolsPerFrame = 32;
 void buildSymbolsInFrames(rt::Stage& stage);
 

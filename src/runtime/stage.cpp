@@ -53,6 +53,7 @@ void Stage::advanceTime(double ms) {
 
 void Stage::advanceUs(std::int64_t us) {
     if (us <= 0) return;
+    framesThisAdvance_ = 0;
     std::int64_t target = nowUs_ + us;
     for (;;) {
         std::int64_t nextFrame = frameTimeUs(frames_ + 1);
@@ -86,6 +87,7 @@ void Stage::advanceFrames(int n) {
 
 void Stage::runFrame() {
     nowUs_ = std::max(nowUs_, frameTimeUs(frames_ + 1));
+    framesThisAdvance_ = 0;
     runDisplayFrame();
 }
 
@@ -102,6 +104,7 @@ void collectListening(DisplayObject& o, EventType type, std::vector<std::shared_
 
 void Stage::runDisplayFrame() {
     ++frames_;
+    ++framesThisAdvance_;
 
     phase_ = FramePhase::AdvancePlayheads;
     {

@@ -63,6 +63,10 @@ public:
     void advanceFrames(int n);
     // Runs exactly one display frame now (tests).
     void runFrame();
+    // This display frame follows another in the same advance: the host is
+    // making up for time it lost. Work that may wait (made in the background,
+    // a slice a frame) waits, so that one host step never holds several slices.
+    bool catchingUp() const { return framesThisAdvance_ > 1; }
     FramePhase phase() const { return phase_; }
 
     // --- frame actions ------------------------------------------------------------
@@ -174,6 +178,7 @@ private:
 
     std::int64_t nowUs_ = 0;
     std::uint64_t frames_ = 0;
+    int framesThisAdvance_ = 0;  // display frames run by the current advance
     FramePhase phase_ = FramePhase::Draw;
     std::uint64_t sequence_ = 0;
     DamageTracker damage_;

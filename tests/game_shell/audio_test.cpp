@@ -158,6 +158,11 @@ TEST(GameSounds, TheStageMakesThemFromTheFirstFrameAndTellsWhenTheMusicExists) {
     stage.advanceFrames(1);
     EXPECT_FALSE(platform.registered.empty()) << "the short cues come first";
     EXPECT_EQ(ready, 0);
+    // A host that lost a second runs 30 frames in one step: they make one slice, not 30.
+    const std::size_t made = platform.registered.size();
+    stage.advanceTime(1000);
+    EXPECT_LE(platform.registered.size(), made + 2) << "a slice ends at most a couple of short cues";
+    EXPECT_EQ(ready, 0);
     int frames = 1;
     for (; stage.root().hasEventListener(rt::EventType::EnterFrame) && frames < 200; ++frames) stage.advanceFrames(1);
     EXPECT_EQ(ready, 1);

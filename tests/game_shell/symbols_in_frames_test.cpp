@@ -38,7 +38,7 @@ private:
 };
 
 TEST(SymbolsInFrames, AFewAreBuiltEachFrameUntilNoneIsLeft) {
-    auto source = std::make_shared<ManyShapes>(game::kSymbolsPerFrame * 2 + 5);
+    auto source = std::make_shared<ManyShapes>(game::kSymbolsPerFrame * 3 + 5);
     rt::SymbolLibrary lib;
     lib.addSource(source);
     rt::Stage stage(lib);
@@ -51,6 +51,9 @@ TEST(SymbolsInFrames, AFewAreBuiltEachFrameUntilNoneIsLeft) {
     stage.advanceFrames(1);
     EXPECT_EQ(source->built, 2 * game::kSymbolsPerFrame + 1);
     EXPECT_TRUE(stage.root().hasEventListener(rt::EventType::EnterFrame));
+    // Six frames in one step, as a host runs them when it lost time: only the first builds.
+    stage.advanceTime(200);
+    EXPECT_EQ(source->built, 3 * game::kSymbolsPerFrame + 1);
     stage.advanceFrames(1);
     EXPECT_EQ(source->built, source->size());
     EXPECT_FALSE(stage.root().hasEventListener(rt::EventType::EnterFrame)) << "the job ends itself";

@@ -71,6 +71,20 @@ TEST_F(Time, TimersAndFramesInterleaveInTimeOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"frame@33", "timer@50", "frame@66"}));
 }
 
+// A host that lost time runs several display frames in one advance: all but
+// the first of them are catching up.
+TEST_F(Time, FramesAfterTheFirstOfOneAdvanceAreCatchingUp) {
+    std::vector<bool> seen;
+    stage.root().addEventListener(rt::EventType::EnterFrame, "watch",
+                                  [&](rt::Event&) { seen.push_back(stage.catchingUp()); });
+    stage.advanceTime(100);  // three frames at 30 a second
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true}));
+    seen.clear();
+    stage.advanceFrames(2);
+    stage.runFrame();
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false})) << "a frame a step is never catching up";
+}
+
 TEST_F(Time, TweenReachesItsEndOnTimeAndCallsBackOnce) {
     auto obj = std::make_shared<rt::DisplayObject>();
     stage.setDocument(obj);

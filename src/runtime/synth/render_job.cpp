@@ -17,7 +17,7 @@ namespace {
 struct Costs {
     std::size_t buffer = 1;    // zero, add, scale, peak, scan
     std::size_t zero = 4;      // zeroing new memory
-    std::size_t convert = 3;   // to 16-bit samples, into new memory
+    std::size_t convert = 5;   // to 16-bit samples, into new memory (slow in WebAssembly)
     std::size_t upsample = 1;  // per output sample
     std::size_t filter = 4;    // per sample of a bus or master filter
     std::size_t echo = 5;

@@ -19,7 +19,9 @@ public:
     enum class Output : std::uint8_t { Pcm, Mix };
 
     // Work is counted in units of about the cost of one sample of a buffer
-    // operation (add, scale, convert); a voice's sample costs several.
+    // operation (add, scale); a voice's sample costs several. Each kind of work
+    // is weighed so that a budget takes about the same time whatever it is
+    // spent on, natively and in WebAssembly.
     // No piece costs more than this: a step given at least this much always
     // moves on.
     static std::size_t largestPiece();
