@@ -17,6 +17,7 @@
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "hosts/headless/headless_platform.h"
+#include "hosts/cairo/stage_render.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"
 
@@ -53,12 +54,34 @@ LevelDriver::LevelDriver(const game::solver::LevelModel& model, std::uint64_t se
                              "move", "key", "con"})
         platform_->registerSound(name, pcm);
     stage_->setTraceSink([this](const std::string& l) { trace_.push_back(l); });
+    platform_->setVideoOffline(true);
     game::startApp(*stage_, *platform_);
     frames(2);
     tap(stage_->document()->findPath("gameAll.playbtn"));
     tap(stage_->document()->findPath("gameAll.skipbtn"));
     frames(10);
     settle();
+}
+
+std::string LevelDriver::walkthroughStep(const std::string& png) {
+    // Offline, the video service's script fails to load: the panel offers
+    // its close button at once.
+    platform_->sendVideoEvent(rt::VideoEvent::Error, 0);
+    frames(1);
+    rt::DisplayObject* bar = gs().childByName("speedControl");
+    if (!tap(bar ? bar->childByName("helpBut") : nullptr)) return "<no help button>";
+    frames(8);
+    rt::DisplayObject* help = gs().childByName("HelpMc");
+    if (!help || !tap(help->childByName("wthrwMc"))) return "<no walkthrough button>";
+    frames(2);
+    rt::DisplayObject* panel = gs().childByName("wthrough1");
+    auto* step = panel ? dynamic_cast<rt::TextField*>(panel->childByName("step")) : nullptr;
+    if (!panel || !panel->visible() || !step) return "<no walkthrough panel>";
+    std::string words = step->text();
+    if (!png.empty()) hosts::writeStagePng(*stage_, png, 1.0, nullptr);
+    if (!tap(panel->childByName("wclsBtn"))) return "<no close button>";
+    settle();
+    return words;
 }
 
 LevelDriver::~LevelDriver() {
@@ -328,6 +351,10 @@ std::string LevelDriver::enterCode(const Move& m) {
     if (!lock) return "no code lock " + m.subject;
     if (game::isDigitLock(*lock)) {
         for (const char* d = lock->digits; *d; ++d) {
+            // With no field taking digits (the focus went with a tap elsewhere),
+            // a finger taps the window of the digit first.
+            if (!stage_->focus() && !tap(inView(m.target + ".txt" + std::to_string(d - lock->digits + 1))))
+                return "no window for the digit " + std::string(1, *d);
             stage_->keyDown(rt::Key::Character, char32_t(*d));
             frames(1);
         }

@@ -40,6 +40,12 @@ public:
     // Virtual milliseconds played so far.
     double now() const;
 
+    // Opens the walkthrough panel from the help overlay as a finger does and
+    // reads the next step it words (the driver's host has no video service:
+    // no player is ever ready), writes the stage to `png` when one is given,
+    // and closes the panel. "<...>" when it could not open or close.
+    std::string walkthroughStep(const std::string& png = "");
+
 private:
     void frames(int n);
     void waitMs(double ms);
