@@ -24,13 +24,6 @@ const LevelModel& model() {
     return m;
 }
 
-game::MyVarRecord recordOf(const std::vector<bool>& s) {
-    game::MyVarRecord r;
-    const auto& flags = game::progressFlags();
-    for (size_t i = 0; i < flags.size(); ++i) r.*flags[i].field = s[size_t(model().vars.flags[i])];
-    r.FinalGameScore = s[size_t(model().vars.won)];
-    return r;
-}
 
 // The names of the variables two states disagree on.
 std::string differing(const std::vector<bool>& a, const std::vector<bool>& b) {
@@ -71,7 +64,7 @@ TEST(WalkthroughSteps, ThePanelWordsTheModelsStepBeforeEveryMoveOnTheWayOut) {
                     png = picture(name);
                 }
             ASSERT_EQ(game.state(), player.state()) << "before " << i + 1 << ". " << m.words << differing(game.state(), player.state());
-            const std::string expected = nextStep(recordOf(player.state()), player.heldList(), player.view());
+            const std::string expected = nextStep(recordOfState(model(), player.state()), player.heldList(), player.view());
             ASSERT_FALSE(expected.empty()) << "before " << i + 1 << ". " << m.words;
             ASSERT_EQ(game.walkthroughStep(png), expected) << "before " << i + 1 << ". " << m.words;
             ASSERT_EQ(game.state(), player.state()) << "opening the panel changed the play, before " << m.words;

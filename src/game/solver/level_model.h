@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,5 +102,12 @@ int viewIndex(const std::string& label);
 // record's cframe), the escape from its final score.
 std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record,
                               const std::vector<std::string>& held, const std::string& view);
+
+// The record a game in `state` holds: its progress flags and final score
+// (the rest as a new game has it).
+MyVarRecord recordOfState(const LevelModel& model, const std::vector<bool>& state);
+
+// The variables some branch of the effects may set true (`up`) or false (`down`).
+void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down);
 
 }  // namespace game::solver
