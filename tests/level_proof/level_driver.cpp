@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "art/sounds/sounds.h"
 #include "game/classes.h"
 #include "game/entry.h"
 #include "game/play/drop_rules.h"
@@ -47,12 +48,7 @@ LevelDriver::LevelDriver(const game::solver::LevelModel& model, std::uint64_t se
         r.status = 200;
         return r;
     });
-    auto pcm = std::make_shared<rt::PcmSound>();
-    pcm->sampleRate = 22050;
-    pcm->samples.assign(2205, 0);
-    for (const char* name : {"bg", "Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour",
-                             "move", "key", "con"})
-        platform_->registerSound(name, pcm);
+    platform_->registerSilence(art::soundNames(), 0.1);
     stage_->setTraceSink([this](const std::string& l) { trace_.push_back(l); });
     platform_->setVideoOffline(true);
     game::startApp(*stage_, *platform_);
