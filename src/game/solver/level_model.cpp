@@ -5,6 +5,7 @@
 
 #include "game/play/view_table.h"
 #include "game/solver/model_builder.h"
+#include "game/solver/model_gaps.h"
 
 namespace game::solver {
 
@@ -80,6 +81,10 @@ std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record
     return s;
 }
 
-LevelModel buildLevelModel() { return ModelBuilder().build(); }
+LevelModel buildLevelModel(Pace pace) {
+    LevelModel m = ModelBuilder().build();
+    if (pace == Pace::Hasty) addHastyPace(m);
+    return m;
+}
 
 }  // namespace game::solver

@@ -219,6 +219,7 @@ LevelFigures LevelSearch::figures() {
     f.canEscape = bdd_.satCount(escape);
     f.deadEnds = bdd_.satCount(bdd_.both(reach, bdd_.negate(escape)));
     f.escaped = bdd_.satCount(bdd_.both(reach, goal()));
+    f.inGap = bdd_.satCount(bdd_.both(reach, bdd_.negate(cond(model_.inGap(0)))));
     for (size_t m = 0; m < model_.moves.size(); ++m)
         if (bdd_.both(guards_[m], reach) == bdd::False) f.neverOpen.push_back(m);
     for (size_t i = 0; i < model_.vars.icons.size(); ++i) {

@@ -24,6 +24,7 @@ struct LevelFigures {
     double canEscape = 0;   // reachable states from which the escape is reachable
     double deadEnds = 0;    // reachable states from which it is not
     double escaped = 0;     // reachable states in which the escape has happened
+    double inGap = 0;       // reachable states left in a gap (the hasty pace)
     std::vector<size_t> neverOpen;            // moves open in no reachable state
     std::vector<std::string> itemsNeverUsed;  // icons held but never dropped nor inspected
     std::vector<std::string> itemsNeverHeld;
