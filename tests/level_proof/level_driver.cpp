@@ -218,6 +218,33 @@ rt::DisplayObject* LevelDriver::reachableIcon(const std::string& icon) {
 }
 
 std::string LevelDriver::perform(const Move& m) {
+    std::string error = input(m);
+    settle();
+    return error;
+}
+
+std::string LevelDriver::performStopping(const Move& m, const std::vector<bool>& atGap) {
+    std::string error = input(m);
+    if (!error.empty()) return error;
+    std::vector<bool> want = atGap;
+    for (int bit : model_.vars.gapBits) want[size_t(bit)] = false;
+    // At least one frame: a gap lies between frames, after the one that gives the lock back.
+    for (int f = 0; f < kMostFrames; ++f) {
+        frames(1);
+        if (!screen() || congratulated()) break;
+        if (!gs().swipe && state() == want) return "";
+        if (std::getenv("LEVEL_DRIVER_DEBUG")) {
+            std::string d = "frame " + std::to_string(f) + (gs().swipe ? " locked" : " free") + " view " + view() + ":";
+            std::vector<bool> now = state();
+            for (size_t v = 0; v < now.size(); ++v)
+                if (now[v] != want[v]) d += " " + model_.vars.names[v] + (want[v] ? "(want yes)" : "(want no)");
+            std::fprintf(stderr, "%s\n", d.c_str());
+        }
+    }
+    return "the game never stood in the gap with the input lock free";
+}
+
+std::string LevelDriver::input(const Move& m) {
     std::string error;
     switch (m.kind) {
         case MoveKind::Turn:
@@ -245,7 +272,6 @@ std::string LevelDriver::perform(const Move& m) {
         case MoveKind::EnterCode: error = enterCode(m); break;
         case MoveKind::Chase: error = chase(m); break;
     }
-    settle();
     return error;
 }
 

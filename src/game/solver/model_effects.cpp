@@ -31,12 +31,15 @@ Effects ModelBuilder::goTo(const std::string& view, int depth) const {
     return out;
 }
 
-// Back to the view an inspect view was opened from.
+// Back to the view an inspect view was opened from, which is forgotten
+// before that view shows (a gap in its showing is outside the inspect view).
 Effects ModelBuilder::returnToView(int depth) const {
     Effects out;
     for (const ViewRow& v : views()) {
         if (v.kind == ViewKind::Inspect) continue;
-        out.push_back(branch(returnIs(v.label), goTo(v.label, depth)));
+        Effects back{assign(returnTo(views()[0].label))};
+        append(back, goTo(v.label, depth));
+        out.push_back(branch(returnIs(v.label), back));
     }
     out.push_back(assign(returnTo(views()[0].label)));
     return out;
