@@ -30,13 +30,11 @@ public:
 
     // Plays the move; "" when it was carried out, otherwise why it could not be.
     std::string perform(const game::solver::Move& move);
-    // The hasty pace: plays a move that stops in a gap (Move::stopsInGap):
+    // The hasty pace: plays a move that stops in a gap (Move::stopOf):
     // its input, then frame after frame until the input lock is free and the
     // game stands in `atGap` (the model's state there, gap bits aside), where
     // it stops, for the next move to leave the view. "" once there.
     std::string performStopping(const game::solver::Move& move, const std::vector<bool>& atGap);
-    // Waits a gap out: the game settles.
-    void waitOut() { settle(); }
 
     // The game's state in the model's variables (the return view only inside
     // an inspect view, as the model keeps it) and its held icons in bar order.

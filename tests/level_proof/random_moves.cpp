@@ -32,7 +32,7 @@ std::string differences(const std::vector<bool>& model, const std::vector<bool>&
 bool reachesGap(const ModelPlayer& from, const Move& m) {
     ModelPlayer p(from.model(), from.state());
     p.play(m);
-    return !from.model().inGap(0).eval(p.state());
+    return from.model().inGap().eval(p.state());
 }
 
 std::string join(const std::vector<std::string>& xs) {
@@ -62,7 +62,7 @@ RandomRun playRandom(const LevelModel& lm, unsigned seed, int moves, const std::
         } else {
             std::vector<size_t> open, acting;
             for (size_t k : player.openMoves())
-                if (!lm.moves[k].stopsInGap || reachesGap(player, lm.moves[k])) open.push_back(k);
+                if (lm.moves[k].stopOf < 0 || reachesGap(player, lm.moves[k])) open.push_back(k);
             if (open.empty()) break;
             for (size_t k : open)
                 if (acts(lm.moves[k])) acting.push_back(k);
@@ -72,19 +72,16 @@ RandomRun playRandom(const LevelModel& lm, unsigned seed, int moves, const std::
         log << "  " << i + 1 << ". " << m->words << " [" << m->view << " " << m->target << "]\n";
         ++run.moves;
         if (acts(*m)) ++run.acting;
-        if (m->stopsInGap) {
-            // Stopped mid-way: the game must stand in the model's gap; the next move leaves or waits.
+        if (m->stopOf >= 0) {
+            // Stopped mid-way: the game must stand in the model's gap; the next move leaves.
+            // (Waiting it out is the move made in full, which the runs make too.)
             player.play(*m);
             std::string error = game.performStopping(*m, player.state());
             if (!error.empty()) return fail("move " + std::to_string(i + 1) + ": " + error);
             ++run.gaps;
             continue;
         }
-        std::string error;
-        if (m->waitsOutGap)
-            game.waitOut();
-        else
-            error = game.perform(*m);
+        std::string error = game.perform(*m);
         std::vector<bool> seen = game.state();
         player.play(*m, &seen);
         if (!error.empty()) return fail("the game could not play move " + std::to_string(i + 1) + ": " + error);

@@ -30,11 +30,11 @@ void run(Pace pace, const Options& o) {
         std::printf("the player also leaves the view in every gap that holds no input lock\n");
     std::printf("variables               %d\n", model.vars.count());
     std::printf("moves                   %zu\n", model.moves.size());
-    if (pace == Pace::Hasty) std::printf("gaps                    %d\n", model.gaps);
+    if (pace == Pace::Hasty) std::printf("moves stopping in gaps  %d\n", model.gaps);
     std::fflush(stdout);
     game::solver::LevelFigures f = search.figures();
     std::printf("reachable states        %.0f\n", f.reachable);
-    if (pace == Pace::Hasty) std::printf("  of which in a gap     %.0f\n", f.inGap);
+    if (pace == Pace::Hasty) std::printf("and states in a gap     %.0f\n", f.inGap);
     std::printf("escape reachable from   %.0f\n", f.canEscape);
     std::printf("dead ends               %.0f\n", f.deadEnds);
     std::printf("escaped states          %.0f\n", f.escaped);

@@ -24,7 +24,7 @@ struct Variables {
     std::vector<std::string> icons;  // the bar's icons, in the registry's order
     std::vector<int> viewBits;       // the current view, as its index in views()
     std::vector<int> returnBits;     // the view an inspect view returns to (0 outside them)
-    std::vector<int> gapBits;        // the hasty pace: the gap the view is left in (0: none)
+    std::vector<int> gapBits;        // the hasty pace: in a gap; its down arrow hidden
     int won = -1;
 
     int count() const { return int(names.size()); }
@@ -77,10 +77,9 @@ struct Move {
     // A move no solution needs: a compartment's door closed or opened again, a
     // wipe of the painting beside the eye's area. Counted as free by the search.
     bool optional = false;
-    // The hasty pace: the gap this move stops in, as the player leaves the
-    // view there (0: none); the gap this move waits out to its end.
-    int stopsInGap = 0;
-    int waitsOutGap = 0;
+    // The hasty pace: this move is move `stopOf` stopped in one of its gaps,
+    // for the next move to leave the view there (-1: a move made in full).
+    int stopOf = -1;
 };
 
 // Whether a move only goes between views (it may still set what a view's
@@ -97,20 +96,21 @@ struct LevelModel {
     std::vector<bool> start;  // the state a new game starts in, in the first view
     std::vector<Move> moves;
     Cond goal = Cond::never();  // the escape: the congratulation screen follows
-    int gaps = 0;               // gaps the hasty pace tells apart
+    int gaps = 0;               // the hasty pace: places where moves stop in a gap
 
     // Whether the state stands in this view.
     Cond inView(const std::string& label) const;
     std::vector<bdd::Literal> toView(const std::string& label) const;
     std::string viewOf(const std::vector<bool>& state) const;
-    // The hasty pace: the view left in gap k (1..gaps), in none (k = 0).
-    Cond inGap(int k) const;
+    // The hasty pace: the view stands in a gap (never at the waiting pace).
+    Cond inGap() const;
 };
 
 // The level's model from the game's tables and art. At the waiting pace the
 // player waits between two moves until every animation, timer and hand-on
 // has completed; at the hasty pace each move that passes a gap may also stop
-// there, and from the gap only leaving the view, or waiting, is open.
+// there, and from the gap only leaving the view is open (waiting it out is
+// the move made in full).
 LevelModel buildLevelModel(Pace pace = Pace::Waiting);
 
 // The index of a view in views().

@@ -1,6 +1,6 @@
 // The hasty pace added to a model built at the waiting pace (see
-// buildLevelModel): gap bits, each move that passes a gap stopping there,
-// and a wait that completes it.
+// buildLevelModel): the gap bits, and each move that passes a gap stopping
+// there.
 #pragma once
 
 #include "game/solver/level_model.h"
