@@ -233,13 +233,6 @@ std::string LevelDriver::performStopping(const Move& m, const std::vector<bool>&
         frames(1);
         if (!screen() || congratulated()) break;
         if (!gs().swipe && state() == want) return "";
-        if (std::getenv("LEVEL_DRIVER_DEBUG")) {
-            std::string d = "frame " + std::to_string(f) + (gs().swipe ? " locked" : " free") + " view " + view() + ":";
-            std::vector<bool> now = state();
-            for (size_t v = 0; v < now.size(); ++v)
-                if (now[v] != want[v]) d += " " + model_.vars.names[v] + (want[v] ? "(want yes)" : "(want no)");
-            std::fprintf(stderr, "%s\n", d.c_str());
-        }
     }
     return "the game never stood in the gap with the input lock free";
 }
