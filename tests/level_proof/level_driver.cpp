@@ -237,6 +237,26 @@ rt::DisplayObject* LevelDriver::reachableIcon(const std::string& icon) {
 }
 
 std::string LevelDriver::perform(const Move& m) {
+    std::string error = input(m);
+    settle();
+    return error;
+}
+
+std::string LevelDriver::performStopping(const Move& m, const std::vector<bool>& atGap) {
+    std::string error = input(m);
+    if (!error.empty()) return error;
+    std::vector<bool> want = atGap;
+    for (int bit : model_.vars.gapBits) want[size_t(bit)] = false;
+    // At least one frame: a gap lies between frames, after the one that gives the lock back.
+    for (int f = 0; f < kMostFrames; ++f) {
+        frames(1);
+        if (!screen() || congratulated()) break;
+        if (!gs().swipe && state() == want) return "";
+    }
+    return "the game never stood in the gap with the input lock free";
+}
+
+std::string LevelDriver::input(const Move& m) {
     std::string error;
     switch (m.kind) {
         case MoveKind::Turn:
@@ -264,7 +284,6 @@ std::string LevelDriver::perform(const Move& m) {
         case MoveKind::EnterCode: error = enterCode(m); break;
         case MoveKind::Chase: error = chase(m); break;
     }
-    settle();
     return error;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/play/view_table.h"
 #include "game/solver/model_builder.h"
+#include "game/solver/model_gaps.h"
 
 namespace game::solver {
 
@@ -97,6 +98,10 @@ void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down) {
     }
 }
 
-LevelModel buildLevelModel() { return ModelBuilder().build(); }
+LevelModel buildLevelModel(Pace pace) {
+    LevelModel m = ModelBuilder().build();
+    if (pace == Pace::Hasty) addHastyPace(m);
+    return m;
+}
 
 }  // namespace game::solver
