@@ -18,6 +18,7 @@
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "hosts/headless/headless_platform.h"
+#include "hosts/cairo/font_caches.h"
 #include "hosts/cairo/stage_render.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"
@@ -83,6 +84,7 @@ std::string LevelDriver::walkthroughStep(const std::string& png) {
 LevelDriver::~LevelDriver() {
     stage_.reset();
     platform_.reset();
+    hosts::releaseFontCaches();  // walkthroughStep may have drawn text
 }
 
 double LevelDriver::now() const { return stage_->now(); }
