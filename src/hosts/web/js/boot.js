@@ -181,6 +181,31 @@ var roomBoot = (function () {
     if (shown || !roomDraw.stats.frames) return;
     shown = true;
     document.body.classList.add('running');
+    fetchRoomArt();
+  }
+
+  // The room's art comes after the title is shown (the game shows its loading
+  // indicator should the player get there first); offline, it is tried again.
+  var artPending = false;
+  function fetchRoomArt() {
+    artPending = true;
+    fetch('room_art.bin').then(function (r) {
+      if (!r.ok) throw new Error('not found (' + r.status + ')');
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      var b = new Uint8Array(buffer);
+      var p = _malloc(b.length);
+      HEAPU8.set(b, p);
+      try {
+        if (!_room_art(p, b.length)) throw new Error('unreadable');
+      } finally {
+        _free(p);
+      }
+      artPending = false;
+    }).catch(function (e) {
+      console.log('room art: ' + e.message);
+      setTimeout(fetchRoomArt, 3000);
+    });
   }
 
   function guarded(fn) {
@@ -198,6 +223,7 @@ var roomBoot = (function () {
   return {
     step: step,
     stepFrame: stepFrame,
+    artPending: function () { return artPending ? 1 : 0; },
     settled: function () { guarded(function () { _room_settled(); }); },
     run: function () {
       canvas = document.getElementById('stage');
@@ -220,8 +246,8 @@ window.roomHost = {
   stats: roomDraw.stats,
   // With ?events, the game's own events so far (tests/web/play_points.js).
   events: roomSystem.eventLines,
-  // Network answers and video loads still on their way (a replay waits for them).
-  pending: function () { return roomNet.pending() + roomVideo.pending(); },
+  // Network answers, video loads and the room's art still on their way (a replay waits for them).
+  pending: function () { return roomNet.pending() + roomVideo.pending() + roomBoot.artPending(); },
   // With ?manual: the answers to this frame's requests are in (see pending); hands them over.
   settled: function () { roomBoot.settled(); },
   input: roomInput.stats,
