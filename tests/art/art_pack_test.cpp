@@ -62,15 +62,35 @@ bool loadPack(rt::SymbolLibrary& library, const std::string& bytes, std::string*
     return art::pack::load(library, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
 }
 
+// The whole art as one pack, and the room's art as the phone build packs it:
+// every file but the shell's, those only referred to.
 TEST(ArtPack, TheGamesArtReadsBackAsTheBuiltInTables) {
-    const std::string bytes = svg::writePack(svg::importFiles(gameSvgs()));
-    rt::SymbolLibrary fromPack, builtIn;
-    std::string why;
-    ASSERT_TRUE(loadPack(fromPack, bytes, &why)) << why;
+    rt::SymbolLibrary builtIn;
     art::defineSymbols(builtIn);
-    ASSERT_EQ(fromPack.names(), builtIn.names());
     ASSERT_GT(builtIn.names().size(), 100u) << "the game's art was not found";
-    for (const std::string& name : builtIn.names()) EXPECT_EQ(describe(*fromPack.find(name)), describe(*builtIn.find(name)));
+    std::vector<std::string> shell, room;
+    for (const std::string& f : gameSvgs()) (f.find("/shell/") != std::string::npos ? shell : room).push_back(f);
+    ASSERT_FALSE(shell.empty());
+    struct Case {
+        const char* name;
+        std::vector<std::string> files, references;
+    };
+    const Case cases[] = {
+        {.name = "the whole art", .files = gameSvgs(), .references = {}},
+        {.name = "the room's art", .files = room, .references = shell},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = svg::writePack(svg::importFiles(c.files, c.references));
+        rt::SymbolLibrary fromPack;
+        std::string why;
+        ASSERT_TRUE(loadPack(fromPack, bytes, &why)) << c.name << ": " << why;
+        ASSERT_GT(fromPack.names().size(), 100u) << c.name;
+        for (const std::string& name : fromPack.names()) {
+            ASSERT_TRUE(builtIn.has(name)) << c.name << ": " << name;
+            EXPECT_EQ(describe(*fromPack.find(name)), describe(*builtIn.find(name))) << c.name;
+        }
+        if (c.references.empty()) EXPECT_EQ(fromPack.names(), builtIn.names()) << c.name;
+    }
 }
 
 // A pack of every kind of row: a gradient, a path drawn twice, a clip with

@@ -138,11 +138,13 @@ var roomBoot = (function () {
 
   // Each load, and each return to the foreground, asks whether a new version was published:
   // the browser alone checks rarely, and a phone keeps a page open for days.
-  // The worker is registered once the game has started: its install then finds
-  // every file in the HTTP cache instead of loading it a second time.
-  var registration = null;
+  // The worker is registered once the title shows and the room's art is in (or
+  // could not be had): its install then finds every file in the HTTP cache
+  // instead of loading it a second time, and the title waits for none of it.
+  var registration = null, registering = false;
   function registerWorker() {
-    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    if (registering || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    registering = true;
     // A first visit installs the worker of this version anyway; there is nothing newer to ask for.
     var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then(function (r) {
@@ -173,7 +175,6 @@ var roomBoot = (function () {
     roomDraw.stats.startMs = performance.now() - t0;
     roomSystem.trace('started');
     requestAnimationFrame(tick);
-    registerWorker();
   }
 
   // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
@@ -202,8 +203,10 @@ var roomBoot = (function () {
         _free(p);
       }
       artPending = false;
+      registerWorker();
     }).catch(function (e) {
       console.log('room art: ' + e.message);
+      registerWorker();
       setTimeout(fetchRoomArt, 3000);
     });
   }
