@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "art/sounds/sounds.h"
 #include "game/classes.h"
 #include "game/entry.h"
 #include "game/play/game_screen.h"
@@ -48,12 +49,7 @@ struct Game {
             r.status = 200;
             return r;
         });
-        auto pcm = std::make_shared<rt::PcmSound>();
-        pcm->sampleRate = 22050;
-        pcm->samples.assign(2205, 0);
-        for (const char* name : {"bg", "Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour",
-                                 "move", "key", "con"})
-            platform->registerSound(name, pcm);
+        platform->registerSilence(art::soundNames(), 0.1);
         game::startApp(*stage, *platform);
         frames(2);
     }

@@ -17,6 +17,7 @@ protected:
     }
     bool closeShown() { return find("gameAll.games.wthrough1.wclsBtn")->visible(); }
     std::string message() { return textOf("gameAll.games.wthrough1.message"); }
+    std::string step() { return textOf("gameAll.games.wthrough1.step"); }
     const hosts::HeadlessVideo::PlayerState& player() {
         auto live = platform->video().livePlayers();
         EXPECT_EQ(live.size(), 1u);
@@ -78,13 +79,15 @@ TEST_F(WalkthroughTest, ThePlayerGettingReadyWhileThePanelIsOpenShowsTheCloseBut
     enterGame(/*videoOffline=*/true);
     openWalkthrough();
     EXPECT_FALSE(closeShown());
-    EXPECT_EQ(message(), "Loading the walkthrough video\xE2\x80\xA6");
+    EXPECT_EQ(message(), "Loading the video\xE2\x80\xA6 Your next step:");
+    EXPECT_EQ(step(), "Take the key from the side table") << "the first step of the level, in words";
     EXPECT_EQ(player().width, 0);
     platform->sendVideoEvent(rt::VideoEvent::Ready, 0);
     frames(1);
     EXPECT_TRUE(closeShown());
     EXPECT_TRUE(flow().walkLoaded);
     EXPECT_EQ(message(), "");
+    EXPECT_EQ(step(), "") << "the video covers the words";
     expectOverTheVideoArea();
 }
 
@@ -96,7 +99,8 @@ TEST_F(WalkthroughTest, WithoutAPlayerTheCloseButtonComesAfterTheWait) {
     waitMs(200);
     EXPECT_TRUE(closeShown()) << "a phone without a BACK key must not be stuck";
     EXPECT_FALSE(flow().walkLoaded);
-    EXPECT_NE(message().find("cannot load"), std::string::npos);
+    EXPECT_NE(message().find("needs a connection"), std::string::npos);
+    EXPECT_FALSE(step().empty());
     snapshot("walkthrough_offline");
     tap("gameAll.games.wthrough1.wclsBtn");
     EXPECT_FALSE(flow().Pause);

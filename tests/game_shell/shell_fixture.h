@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "art/sounds/sounds.h"
 #include "game/classes.h"
 #include "game/services.h"
 #include "game/play/game_screen.h"
@@ -140,12 +141,7 @@ protected:
     }
     // Silent PCM under every name the shell plays: a second for each cue.
     void registerSounds() {
-        auto pcm = std::make_shared<rt::PcmSound>();
-        pcm->sampleRate = 22050;
-        pcm->samples.assign(22050, 0);
-        for (const char* name : {"bg", "Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour",
-                                 "move", "key", "con"})
-            platform->registerSound(name, pcm);
+        platform->registerSilence(art::soundNames(), 1.0);
     }
     // Advances the virtual clock in steps of at most 10 ms, pumping the platform between them.
     void wait(double ms) {

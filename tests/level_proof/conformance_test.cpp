@@ -40,4 +40,23 @@ TEST(LevelConformance, RandomMovesLeaveModelAndGameInTheSameState) {
     EXPECT_GT(acting, int(kSeeds) * kMoves / 5) << "the runs acted on the room, not only walked between views";
 }
 
+// The hasty pace: moves also stop in the gaps the model finds (the frame
+// before an animation rests, a hand-on on a timer), where the game must stand
+// in the same state with the input lock free, and the next move leaves the
+// view there.
+TEST(LevelConformance, LeavingViewsInTheirGapsLeavesModelAndGameInTheSameState) {
+    static const game::solver::LevelModel hasty = game::solver::buildLevelModel(game::solver::Pace::Hasty);
+    game::solver::Plan plan = game::solver::planToEscape(model(), model().start, {},
+                                                         [](const std::vector<bool>&) { return true; });
+    ASSERT_TRUE(plan.reachesEscape);
+    int gaps = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        // The planned moves keep their places in the hasty model.
+        levelproof::RandomRun run = levelproof::playRandom(hasty, seed, kMoves, seed % 2 ? nullptr : &plan.moves);
+        ASSERT_EQ(run.difference, "") << run.difference;
+        gaps += run.gaps;
+    }
+    EXPECT_GT(gaps, 0) << "the runs stopped in some gap";
+}
+
 }  // namespace

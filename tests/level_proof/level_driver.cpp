@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "art/sounds/sounds.h"
 #include "game/classes.h"
 #include "game/entry.h"
 #include "game/play/drop_rules.h"
@@ -17,6 +18,8 @@
 #include "game/shell/screen_flow.h"
 #include "game/state/my_var.h"
 #include "hosts/headless/headless_platform.h"
+#include "hosts/cairo/font_caches.h"
+#include "hosts/cairo/stage_render.h"
 #include "runtime/clip.h"
 #include "runtime/text_field.h"
 
@@ -46,13 +49,9 @@ LevelDriver::LevelDriver(const game::solver::LevelModel& model, std::uint64_t se
         r.status = 200;
         return r;
     });
-    auto pcm = std::make_shared<rt::PcmSound>();
-    pcm->sampleRate = 22050;
-    pcm->samples.assign(2205, 0);
-    for (const char* name : {"bg", "Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour",
-                             "move", "key", "con"})
-        platform_->registerSound(name, pcm);
+    platform_->registerSilence(art::soundNames(), 0.1);
     stage_->setTraceSink([this](const std::string& l) { trace_.push_back(l); });
+    platform_->setVideoOffline(true);
     game::startApp(*stage_, *platform_);
     frames(2);
     tap(stage_->document()->findPath("gameAll.playbtn"));
@@ -61,9 +60,31 @@ LevelDriver::LevelDriver(const game::solver::LevelModel& model, std::uint64_t se
     settle();
 }
 
+std::string LevelDriver::walkthroughStep(const std::string& png) {
+    // Offline, the video service's script fails to load: the panel offers
+    // its close button at once.
+    platform_->sendVideoEvent(rt::VideoEvent::Error, 0);
+    frames(1);
+    rt::DisplayObject* bar = gs().childByName("speedControl");
+    if (!tap(bar ? bar->childByName("helpBut") : nullptr)) return "<no help button>";
+    frames(8);
+    rt::DisplayObject* help = gs().childByName("HelpMc");
+    if (!help || !tap(help->childByName("wthrwMc"))) return "<no walkthrough button>";
+    frames(2);
+    rt::DisplayObject* panel = gs().childByName("wthrough1");
+    auto* step = panel ? dynamic_cast<rt::TextField*>(panel->childByName("step")) : nullptr;
+    if (!panel || !panel->visible() || !step) return "<no walkthrough panel>";
+    std::string words = step->text();
+    if (!png.empty()) hosts::writeStagePng(*stage_, png, 1.0, nullptr);
+    if (!tap(panel->childByName("wclsBtn"))) return "<no close button>";
+    settle();
+    return words;
+}
+
 LevelDriver::~LevelDriver() {
     stage_.reset();
     platform_.reset();
+    hosts::releaseFontCaches();  // walkthroughStep may have drawn text
 }
 
 double LevelDriver::now() const { return stage_->now(); }
@@ -218,6 +239,26 @@ rt::DisplayObject* LevelDriver::reachableIcon(const std::string& icon) {
 }
 
 std::string LevelDriver::perform(const Move& m) {
+    std::string error = input(m);
+    settle();
+    return error;
+}
+
+std::string LevelDriver::performStopping(const Move& m, const std::vector<bool>& atGap) {
+    std::string error = input(m);
+    if (!error.empty()) return error;
+    std::vector<bool> want = atGap;
+    for (int bit : model_.vars.gapBits) want[size_t(bit)] = false;
+    // At least one frame: a gap lies between frames, after the one that gives the lock back.
+    for (int f = 0; f < kMostFrames; ++f) {
+        frames(1);
+        if (!screen() || congratulated()) break;
+        if (!gs().swipe && state() == want) return "";
+    }
+    return "the game never stood in the gap with the input lock free";
+}
+
+std::string LevelDriver::input(const Move& m) {
     std::string error;
     switch (m.kind) {
         case MoveKind::Turn:
@@ -245,7 +286,6 @@ std::string LevelDriver::perform(const Move& m) {
         case MoveKind::EnterCode: error = enterCode(m); break;
         case MoveKind::Chase: error = chase(m); break;
     }
-    settle();
     return error;
 }
 
@@ -328,6 +368,10 @@ std::string LevelDriver::enterCode(const Move& m) {
     if (!lock) return "no code lock " + m.subject;
     if (game::isDigitLock(*lock)) {
         for (const char* d = lock->digits; *d; ++d) {
+            // With no field taking digits (the focus went with a tap elsewhere),
+            // a finger taps the window of the digit first.
+            if (!stage_->focus() && !tap(inView(m.target + ".txt" + std::to_string(d - lock->digits + 1))))
+                return "no window for the digit " + std::string(1, *d);
             stage_->keyDown(rt::Key::Character, char32_t(*d));
             frames(1);
         }

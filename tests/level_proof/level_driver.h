@@ -30,6 +30,11 @@ public:
 
     // Plays the move; "" when it was carried out, otherwise why it could not be.
     std::string perform(const game::solver::Move& move);
+    // The hasty pace: plays a move that stops in a gap (Move::stopOf):
+    // its input, then frame after frame until the input lock is free and the
+    // game stands in `atGap` (the model's state there, gap bits aside), where
+    // it stops, for the next move to leave the view. "" once there.
+    std::string performStopping(const game::solver::Move& move, const std::vector<bool>& atGap);
 
     // The game's state in the model's variables (the return view only inside
     // an inspect view, as the model keeps it) and its held icons in bar order.
@@ -40,7 +45,14 @@ public:
     // Virtual milliseconds played so far.
     double now() const;
 
+    // Opens the walkthrough panel from the help overlay as a finger does and
+    // reads the next step it words (the driver's host has no video service:
+    // no player is ever ready), writes the stage to `png` when one is given,
+    // and closes the panel. "<...>" when it could not open or close.
+    std::string walkthroughStep(const std::string& png = "");
+
 private:
+    std::string input(const game::solver::Move& move);
     void frames(int n);
     void waitMs(double ms);
     // Runs frames until nothing moves, locks or changes for a while.

@@ -26,6 +26,15 @@ std::string differences(const std::vector<bool>& model, const std::vector<bool>&
     return out;
 }
 
+// Whether a move that may stop in a gap passes that gap from here: the
+// search counts the other ways through it as the move made in full, which the
+// random player makes as such.
+bool reachesGap(const ModelPlayer& from, const Move& m) {
+    ModelPlayer p(from.model(), from.state());
+    p.play(m);
+    return from.model().inGap().eval(p.state());
+}
+
 std::string join(const std::vector<std::string>& xs) {
     std::string s;
     for (const auto& x : xs) s += (s.empty() ? "" : ",") + x;
@@ -51,7 +60,9 @@ RandomRun playRandom(const LevelModel& lm, unsigned seed, int moves, const std::
         if (size_t(i) < prefix && player.open(lm.moves[(*solution)[size_t(i)]])) {
             m = &lm.moves[(*solution)[size_t(i)]];
         } else {
-            std::vector<size_t> open = player.openMoves(), acting;
+            std::vector<size_t> open, acting;
+            for (size_t k : player.openMoves())
+                if (lm.moves[k].stopOf < 0 || reachesGap(player, lm.moves[k])) open.push_back(k);
             if (open.empty()) break;
             for (size_t k : open)
                 if (acts(lm.moves[k])) acting.push_back(k);
@@ -59,11 +70,20 @@ RandomRun playRandom(const LevelModel& lm, unsigned seed, int moves, const std::
             m = &lm.moves[pool[rng() % pool.size()]];
         }
         log << "  " << i + 1 << ". " << m->words << " [" << m->view << " " << m->target << "]\n";
+        ++run.moves;
+        if (acts(*m)) ++run.acting;
+        if (m->stopOf >= 0) {
+            // Stopped mid-way: the game must stand in the model's gap; the next move leaves.
+            // (Waiting it out is the move made in full, which the runs make too.)
+            player.play(*m);
+            std::string error = game.performStopping(*m, player.state());
+            if (!error.empty()) return fail("move " + std::to_string(i + 1) + ": " + error);
+            ++run.gaps;
+            continue;
+        }
         std::string error = game.perform(*m);
         std::vector<bool> seen = game.state();
         player.play(*m, &seen);
-        ++run.moves;
-        if (acts(*m)) ++run.acting;
         if (!error.empty()) return fail("the game could not play move " + std::to_string(i + 1) + ": " + error);
         std::string diff = differences(player.state(), seen, lm);
         if (!diff.empty() || player.heldList() != game.heldList())

@@ -13,6 +13,7 @@ struct RandomRun {
     int moves = 0;          // moves played in both
     int acting = 0;         // of which moves on the room's objects
     bool escaped = false;   // the congratulation screen was reached
+    int gaps = 0;           // moves stopped in a gap (the hasty pace)
     double virtualMs = 0;   // game time played
     std::string difference;  // the first difference, "" when none
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "raster/raster_fixtures.h"
@@ -151,6 +153,49 @@ TEST(Coverage, PolygonsAddedInAnyOrderGiveTheSameMask) {
     EXPECT_GT(a.count(), 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) EXPECT_EQ(a.covered(x, y), b.covered(x, y));
+}
+
+// Each pixel decided on its own from the snapped vertices, in exact integers:
+// an edge changes the winding of a pixel whose centre lies at or right of
+// where the edge crosses the centre's row (a vertex belongs to the edge below
+// it). The rasteriser steps from row to row; this divides afresh per pixel.
+int exactWinding(const std::vector<Point>& poly, int px, int py) {
+    constexpr std::int64_t kSub = 256, kHalf = 128;
+    auto snap = [](double v) { return std::int64_t(std::floor(v * double(kSub) + 0.5)); };
+    const std::int64_t xc = px * kSub + kHalf, yc = py * kSub + kHalf;
+    int winding = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        std::int64_t x0 = snap(poly[i].x), y0 = snap(poly[i].y);
+        std::int64_t x1 = snap(poly[(i + 1) % poly.size()].x), y1 = snap(poly[(i + 1) % poly.size()].y);
+        int dir = 1;
+        if (y0 == y1) continue;
+        if (y0 > y1) {
+            std::swap(x0, x1);
+            std::swap(y0, y1);
+            dir = -1;
+        }
+        if (yc < y0 || yc >= y1) continue;
+        if ((xc - x0) * (y1 - y0) >= (yc - y0) * (x1 - x0)) winding += dir;
+    }
+    return winding;
+}
+
+TEST(Coverage, SteppedCrossingsEqualAnExactTestOfEveryPixel) {
+    std::mt19937 rng(7);
+    // Within the margin the rasteriser keeps unclipped: the vertices are its own.
+    std::uniform_real_distribution<double> coord(-2, 42);
+    for (int run = 0; run < 200; ++run) {
+        std::vector<Point> poly(3 + rng() % 6);
+        // Half the runs on a grid of quarter pixels, where edges cross pixel centres exactly.
+        auto pick = [&] { return run % 2 ? std::round(coord(rng) * 4) / 4 : coord(rng); };
+        for (Point& p : poly) p = {pick(), pick()};
+        rt::CoverageRasterizer r(40, 40);
+        r.addPolygon(poly);
+        CoverageMask m = r.resolve(FillRule::NonZero);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(m.covered(x, y), exactWinding(poly, x, y) != 0) << "run " << run << " at " << x << "," << y;
+    }
 }
 
 TEST(Coverage, ResolveStartsAfresh) {

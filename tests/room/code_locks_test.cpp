@@ -161,4 +161,20 @@ TEST_F(Lock3, FourDigitFieldsMoveTheFocusOnAndTakeTheCodeAfterTheClue) {
     EXPECT_EQ(frameOf("box1"), 2);
 }
 
+TEST_F(Lock3, TheFocusMarkLeavesWithTheFocusAndComesBackWithATap) {
+    enterGame();
+    go("f27");
+    rt::DisplayObject* mark = inView("box1.focus");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->visible());
+    tap("gameAll.games.speedControl.helpBut");  // the help overlay: typing now reaches no field
+    EXPECT_EQ(stage->focus(), nullptr);
+    EXPECT_FALSE(mark->visible()) << "no mark over a window that takes no digit";
+    tap("gameAll.games.HelpMc.clsBtn");
+    waitMs(500);
+    tap("gameAll.games.v_f27.box1.txt1");
+    EXPECT_EQ(stage->focus(), field(1));
+    EXPECT_TRUE(mark->visible());
+}
+
 }  // namespace

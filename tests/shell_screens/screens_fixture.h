@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "art/sounds/sounds.h"
 #include "game/classes.h"
 #include "game/entry.h"
 #include "game/shell/app_root.h"
@@ -43,12 +44,7 @@ protected:
             if (!probeSucceeds) r.error = "offline";
             return r;
         });
-        auto pcm = std::make_shared<rt::PcmSound>();
-        pcm->sampleRate = 22050;
-        pcm->samples.assign(2205, 0);
-        for (const char* name : {"bg", "Arrowsnd", "collect", "fix", "door", "butsound", "puzzle fix", "paper", "pour",
-                                 "move", "key", "con"})
-            platform->registerSound(name, pcm);
+        platform->registerSilence(art::soundNames(), 0.1);
         stage->setTraceSink([this](const std::string& l) { trace.push_back(l); });
         game::startApp(*stage, *platform);
         frames(2);

@@ -23,14 +23,7 @@ const LevelModel& model() {
     return m;
 }
 
-// The record the game would hold in a state of the model.
-game::MyVarRecord recordOf(const std::vector<bool>& s) {
-    game::MyVarRecord r;
-    const auto& flags = game::progressFlags();
-    for (size_t i = 0; i < flags.size(); ++i) r.*flags[i].field = s[size_t(model().vars.flags[i])];
-    r.FinalGameScore = s[size_t(model().vars.won)];
-    return r;
-}
+game::MyVarRecord recordOf(const std::vector<bool>& s) { return recordOfState(model(), s); }
 
 bool flagSet(const ModelPlayer& p, const char* name) { return p.state()[size_t(model().vars.byName.at(name))]; }
 

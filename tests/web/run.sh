@@ -32,5 +32,7 @@ else
   head -20 "$root/build/web/level_events.diff"
   exit 1
 fi
+# The same script played by the page itself (?script=PATH), its events handed back.
+node "$here/script_query_test.js" "$site" "$points" "$root/build/web/level_events.txt"
 # The catalogue and the walkthrough, against the local catalogue server and a stand-in player.
 node "$here/extras_test.js" "$site" "$root/build/web/screenshots/extras"

@@ -3,6 +3,8 @@
 #include "game/play/game_screen.h"
 #include "game/services.h"
 #include "game/shell/screen_flow.h"
+#include "game/solver/next_step.h"
+#include "game/state/my_var.h"
 #include "runtime/text_field.h"
 
 namespace game {
@@ -11,6 +13,22 @@ namespace {
 constexpr const char* kLoadingText = "Loading the walkthrough video\xE2\x80\xA6";
 constexpr const char* kNoVideoText =
     "The walkthrough video cannot load now: it needs a connection. Close this panel and try again later.";
+// Beside a step, the same news in a line.
+constexpr const char* kLoadingBesideStep = "Loading the video\xE2\x80\xA6 Your next step:";
+constexpr const char* kNoVideoBesideStep = "The video needs a connection. Your next step:";
+
+// The next step of a way to the escape from the play as it stands, in words;
+// "" when there is none (escaped, or a state the level's model cannot place).
+std::string nextStepFrom(const GameScreen& screen) {
+    std::vector<std::string> held;
+    for (size_t i = 1; i < screen.andInvArray.size(); ++i) held.push_back(screen.andInvArray[i]->name());
+    try {
+        return solver::nextStep(MyVar, held, screen.currentView());
+    } catch (const std::exception& e) {
+        theStage().trace(std::string("walkthrough: no next step (") + e.what() + ")");
+        return "";
+    }
+}
 }  // namespace
 
 void WalkthroughPlayer::setup() {
@@ -62,6 +80,10 @@ void WalkthroughPlayer::opened() {
     theStage().trace("walkthrough opened");
     open_ = true;
     waitedOut_ = false;
+    // The game stands still while the panel shows: one step serves the whole opening.
+    nextStep_.clear();
+    if (!ready_)
+        if (GameScreen* gs = gameScreenOf(this)) nextStep_ = nextStepFrom(*gs);
     if (!ready_ && !failed_) {
         std::weak_ptr<DisplayObject> alive = weak_from_this();
         if (wait_) wait_->stop();
@@ -113,8 +135,13 @@ void WalkthroughPlayer::place() {
 void WalkthroughPlayer::showState() {
     const bool closable = ready_ || failed_ || waitedOut_;
     if (DisplayObject* cls = childByName("wclsBtn")) cls->setVisible(closable);
-    if (auto* message = dynamic_cast<rt::TextField*>(childByName("message")))
-        message->setText(ready_ ? "" : closable ? kNoVideoText : kLoadingText);
+    const bool stepShown = !ready_ && !nextStep_.empty();
+    if (auto* message = dynamic_cast<rt::TextField*>(childByName("message"))) {
+        if (ready_) message->setText("");
+        else if (stepShown) message->setText(closable ? kNoVideoBesideStep : kLoadingBesideStep);
+        else message->setText(closable ? kNoVideoText : kLoadingText);
+    }
+    if (auto* step = dynamic_cast<rt::TextField*>(childByName("step"))) step->setText(stepShown ? nextStep_ : "");
 }
 
 }  // namespace game

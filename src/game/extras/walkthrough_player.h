@@ -3,9 +3,10 @@
 // that it is usually ready when asked for; it stands exactly over the
 // panel's video area `vLoad` while the panel shows, at every layout.
 //
-// Without a ready player (offline, blocked) the panel still offers its close
-// button, once the load has failed or after a wait: a phone without a BACK
-// key must never be stuck in a paused game.
+// Without a ready player (offline, blocked, still loading) the panel words
+// the next step of a way to the escape from the play as it stands, and still
+// offers its close button once the load has failed or after a wait: a phone
+// without a BACK key must never be stuck in a paused game.
 #pragma once
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
     bool failed_ = false;
     bool open_ = false;
     bool waitedOut_ = false;
+    std::string nextStep_;  // worded at each opening while no player is ready
     std::shared_ptr<rt::Timer> wait_;
     bool placed_ = false;
     rt::Rect placedAt_;

@@ -52,8 +52,10 @@ const std::vector<TextPart>& playTexts() {
         // every 130) leaves no room for a larger size; a long title is set smaller.
         {"nameMc", "imgTxt", "", 2, 2, 116, 40, 16, false, kCream, kCentre, "", true},
         {"WalkthroughPlayer", "title", "", 125, 214, 400, 36, 26, true, kCream, kCentre, "Walkthrough"},
-        // Said while no player is ready; the player covers it once it is.
-        {"WalkthroughPlayer", "message", "", 95, 258, 460, 84, 22, false, kCream, kCentre, "", true},
+        // Said while no player is ready, with the next step of a way out under
+        // it; the player covers both once it is ready.
+        {"WalkthroughPlayer", "message", "", 45, 258, 560, 56, 22, false, kCream, kCentre, "", true},
+        {"WalkthroughPlayer", "step", "", 45, 320, 560, 100, 28, true, kCream, kCentre, "", true},
     };
     return rows;
 }

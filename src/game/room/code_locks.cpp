@@ -191,6 +191,11 @@ void DigitLock::onUnsolved() {
         rt::TextField* t = txt.get();
         txt->addEventListener(rt::EventType::Change, "clickfun", [this, k](rt::Event&) { clickfun(k); });
         txt->addEventListener(rt::EventType::FocusIn, "checkFocus", [this, t](rt::Event&) { checkFocus(*t); });
+        // A tap elsewhere (the help button, the bar) takes the focus away: the
+        // mark goes with it, so it never promises typing that goes nowhere.
+        txt->addEventListener(rt::EventType::FocusOut, "hideFocus", [this](rt::Event&) {
+            if (!theStage().focus()) showFocus(nullptr);
+        });
     }
     if (rt::TextField* first = field(1)) theStage().setFocus(first);
 }
@@ -234,6 +239,7 @@ void DigitLock::clickfun(int k) {
         f->setInput(false);
         f->removeEventListener(rt::EventType::Change, "clickfun");
         f->removeEventListener(rt::EventType::FocusIn, "checkFocus");
+        f->removeEventListener(rt::EventType::FocusOut, "hideFocus");
     }
     theStage().setFocus(nullptr);
     showFocus(nullptr);

@@ -5,6 +5,7 @@
 
 #include "game/play/view_table.h"
 #include "game/solver/model_builder.h"
+#include "game/solver/model_gaps.h"
 
 namespace game::solver {
 
@@ -80,6 +81,27 @@ std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record
     return s;
 }
 
-LevelModel buildLevelModel() { return ModelBuilder().build(); }
+MyVarRecord recordOfState(const LevelModel& model, const std::vector<bool>& state) {
+    MyVarRecord r;
+    const auto& flags = progressFlags();
+    for (size_t i = 0; i < flags.size(); ++i) r.*flags[i].field = state[size_t(model.vars.flags[i])];
+    r.FinalGameScore = state[size_t(model.vars.won)];
+    return r;
+}
+
+void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down) {
+    for (const Effect& e : effects) {
+        for (bdd::Literal l : e.sets) (l.value ? up : down).insert(l.var);
+        up.insert(e.mayRaise.begin(), e.mayRaise.end());
+        raisedBy(e.then, up, down);
+        raisedBy(e.otherwise, up, down);
+    }
+}
+
+LevelModel buildLevelModel(Pace pace) {
+    LevelModel m = ModelBuilder().build();
+    if (pace == Pace::Hasty) addHastyPace(m);
+    return m;
+}
 
 }  // namespace game::solver

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Variables {
     std::vector<std::string> icons;  // the bar's icons, in the registry's order
     std::vector<int> viewBits;       // the current view, as its index in views()
     std::vector<int> returnBits;     // the view an inspect view returns to (0 outside them)
+    std::vector<int> gapBits;        // the hasty pace: in a gap; its down arrow hidden
     int won = -1;
 
     int count() const { return int(names.size()); }
@@ -45,6 +47,11 @@ struct Effect {
     std::vector<int> mayRaise;  // each variable at one place of a move only
     Effects then;
     Effects otherwise;
+    // A gap: here the game lets the player leave the view before what follows
+    // happens (the frame before an animation rests, after its input lock is
+    // given back; a hand-on on a timer). It assigns nothing.
+    bool gap = false;
+    bool gapHidesDownArrow = false;  // the down arrow is hidden during this gap
 };
 
 enum class MoveKind {
@@ -71,27 +78,41 @@ struct Move {
     // A move no solution needs: a compartment's door closed or opened again, a
     // wipe of the painting beside the eye's area. Counted as free by the search.
     bool optional = false;
+    // The hasty pace: this move is move `stopOf` stopped in one of its gaps,
+    // for the next move to leave the view there (-1: a move made in full).
+    int stopOf = -1;
 };
 
 // Whether a move only goes between views (it may still set what a view's
 // showing sets, such as a clue seen in a mirror); the others act on the room.
 bool betweenViews(const Move& m);
 
+// How the player moves on: waiting for every animation, timer and hand-on to
+// complete, or also leaving the view in each gap that holds no input lock.
+enum class Pace { Waiting, Hasty };
+
 struct LevelModel {
+    Pace pace = Pace::Waiting;
     Variables vars;
     std::vector<bool> start;  // the state a new game starts in, in the first view
     std::vector<Move> moves;
     Cond goal = Cond::never();  // the escape: the congratulation screen follows
+    int gaps = 0;               // the hasty pace: places where moves stop in a gap
 
     // Whether the state stands in this view.
     Cond inView(const std::string& label) const;
     std::vector<bdd::Literal> toView(const std::string& label) const;
     std::string viewOf(const std::vector<bool>& state) const;
+    // The hasty pace: the view stands in a gap (never at the waiting pace).
+    Cond inGap() const;
 };
 
-// The level's model from the game's tables and art. Between two moves the
-// player waits until every animation, timer and hand-on has completed.
-LevelModel buildLevelModel();
+// The level's model from the game's tables and art. At the waiting pace the
+// player waits between two moves until every animation, timer and hand-on
+// has completed; at the hasty pace each move that passes a gap may also stop
+// there, and from the gap only leaving the view is open (waiting it out is
+// the move made in full).
+LevelModel buildLevelModel(Pace pace = Pace::Waiting);
 
 // The index of a view in views().
 int viewIndex(const std::string& label);
@@ -101,5 +122,12 @@ int viewIndex(const std::string& label);
 // record's cframe), the escape from its final score.
 std::vector<bool> stateOfPlay(const LevelModel& model, const MyVarRecord& record,
                               const std::vector<std::string>& held, const std::string& view);
+
+// The record a game in `state` holds: its progress flags and final score
+// (the rest as a new game has it).
+MyVarRecord recordOfState(const LevelModel& model, const std::vector<bool>& state);
+
+// The variables some branch of the effects may set true (`up`) or false (`down`).
+void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down);
 
 }  // namespace game::solver

@@ -165,7 +165,12 @@ bool LevelSearch::escapeFromEverywhere() {
             bdd::Node up = bdd_.both(preimage(variable(v), m), bdd_.negate(variable(v)));
             ready = bdd_.either(ready, bdd_.both(up, reach));
         }
-    bdd::Node rest = bdd_.both(bdd_.both(reach, bdd_.negate(goal())), bdd_.negate(ready));
+    // The hasty pace's gaps aside: from a gap the player may wait, which makes
+    // the move in full and leads to a state outside a gap with every progress
+    // flag the gap has; so the escape is reachable from the gap when it is
+    // from there.
+    bdd::Node resting = bdd_.both(reach, bdd_.negate(cond(model_.inGap())));
+    bdd::Node rest = bdd_.both(bdd_.both(resting, bdd_.negate(goal())), bdd_.negate(ready));
     bdd::Node before;
     size_t round = 0;
     while (rest != bdd::False) {
@@ -173,7 +178,7 @@ bool LevelSearch::escapeFromEverywhere() {
         for (size_t m = 0; m < model_.moves.size(); ++m) ready = bdd_.either(ready, bdd_.both(preimage(ready, m), reach));
         rest = bdd_.both(rest, bdd_.negate(ready));
         report("towards progress", ++round, rest);
-        collect({&before, &ready, &rest, &reach});
+        collect({&before, &ready, &rest, &reach, &resting});
         if (ready == before) return false;
     }
     return true;
@@ -212,11 +217,15 @@ LevelFigures LevelSearch::figures() {
     auto t0 = std::chrono::steady_clock::now();
     LevelFigures f;
     bdd::Node reach = reachable();
-    f.reachable = bdd_.satCount(reach);
     f.reachNodes = bdd_.nodeCount(reach);
     bdd::Node escape = canEscape();
     reach = reachable();  // numbers may have changed in a collection
-    f.canEscape = bdd_.satCount(escape);
+    // The figures count the states outside a gap (see escapeFromEverywhere for those in one).
+    bdd::Node gap = cond(model_.inGap());
+    f.inGap = bdd_.satCount(bdd_.both(reach, gap));
+    reach = bdd_.both(reach, bdd_.negate(gap));
+    f.reachable = bdd_.satCount(reach);
+    f.canEscape = bdd_.satCount(bdd_.both(reach, escape));
     f.deadEnds = bdd_.satCount(bdd_.both(reach, bdd_.negate(escape)));
     f.escaped = bdd_.satCount(bdd_.both(reach, goal()));
     for (size_t m = 0; m < model_.moves.size(); ++m)

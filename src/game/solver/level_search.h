@@ -20,10 +20,12 @@
 namespace game::solver {
 
 struct LevelFigures {
+    // States outside a gap (the hasty pace's gaps are counted apart).
     double reachable = 0;   // states reachable from the start
     double canEscape = 0;   // reachable states from which the escape is reachable
     double deadEnds = 0;    // reachable states from which it is not
     double escaped = 0;     // reachable states in which the escape has happened
+    double inGap = 0;       // reachable states in a gap, where the player may leave (the hasty pace)
     std::vector<size_t> neverOpen;            // moves open in no reachable state
     std::vector<std::string> itemsNeverUsed;  // icons held but never dropped nor inspected
     std::vector<std::string> itemsNeverHeld;

@@ -25,6 +25,13 @@ Effect branch(const Cond& when, Effects then, Effects otherwise) {
     return e;
 }
 
+Effect gapHere(bool hidesDownArrow) {
+    Effect e;
+    e.gap = true;
+    e.gapHidesDownArrow = hidesDownArrow;
+    return e;
+}
+
 void append(Effects& to, const Effects& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 LevelModel ModelBuilder::build() {

@@ -59,7 +59,9 @@ private:
     Effects hostMid(const HostRow& h, bool mirror, int depth) const;
     Effects hostAfter(const HostRow& h, bool mirror, int depth) const;
     Effects animatedEntry(const AnimatedRow& r, bool mirror, int depth) const;
-    Effects animatedRest(const AnimatedRow& r, bool mirror, int depth) const;
+    // `played`: it plays to its rest now (not put there at once), passing the
+    // gap before it, if it has one.
+    Effects animatedRest(const AnimatedRow& r, bool mirror, int depth, bool played) const;
     Effects parentGoesTo(const std::string& parent, int frame, bool mirror, int depth) const;
     Effects compartmentOpening(const CompartmentRow& c) const;
     Effects compartmentRestOpen(const CompartmentRow& c) const;
@@ -87,6 +89,8 @@ private:
 // An effect that assigns; one that branches.
 Effect assign(std::vector<bdd::Literal> sets);
 Effect branch(const Cond& when, Effects then, Effects otherwise = {});
+// The gap before what follows (see Effect::gap).
+Effect gapHere(bool hidesDownArrow = false);
 void append(Effects& to, const Effects& more);
 
 }  // namespace game::solver

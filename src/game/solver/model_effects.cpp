@@ -31,12 +31,15 @@ Effects ModelBuilder::goTo(const std::string& view, int depth) const {
     return out;
 }
 
-// Back to the view an inspect view was opened from.
+// Back to the view an inspect view was opened from, which is forgotten
+// before that view shows (a gap in its showing is outside the inspect view).
 Effects ModelBuilder::returnToView(int depth) const {
     Effects out;
     for (const ViewRow& v : views()) {
         if (v.kind == ViewKind::Inspect) continue;
-        out.push_back(branch(returnIs(v.label), goTo(v.label, depth)));
+        Effects back{assign(returnTo(views()[0].label))};
+        append(back, goTo(v.label, depth));
+        out.push_back(branch(returnIs(v.label), back));
     }
     out.push_back(assign(returnTo(views()[0].label)));
     return out;
@@ -106,21 +109,29 @@ Effects ModelBuilder::hostAfter(const HostRow& h, bool mirror, int depth) const 
         else
             append(out, compartmentOpening(*c));
     } else if (const AnimatedRow* r = animatedBySymbol(hosted)) {
-        append(out, animatedRest(*r, mirror, depth));  // at a3 at once, or after playing: the same rest
+        // Seen open before: at a3 at once; otherwise it plays there.
+        if (h.secondStage)
+            out.push_back(branch(flag(h.secondStage), animatedRest(*r, mirror, depth, false),
+                                 animatedRest(*r, mirror, depth, true)));
+        else
+            append(out, animatedRest(*r, mirror, depth, true));
     }
-    // Parts revealed once rest at once; before that they play and rest.
+    // Parts revealed once rest at once; before that they play side by side and
+    // rest in the same frame, after one gap.
     std::vector<const AnimatedRow*> parts;
     for (const char* part : h.revealedParts)
         if (const AnimatedRow* r = animatedBySymbol(symbolAt(h.symbol, part, h.afterFrame))) parts.push_back(r);
-    Effects partsRest;
-    for (const AnimatedRow* r : parts) append(partsRest, animatedRest(*r, mirror, depth));
+    Effects partsRest, partsPlay;
+    for (const AnimatedRow* r : parts) append(partsRest, animatedRest(*r, mirror, depth, false));
+    if (!parts.empty()) partsPlay.push_back(gapHere());
+    append(partsPlay, partsRest);
     if (h.revealedBy) {
         Effects revealed;
         if (h.setsOnRevealed) revealed.push_back(assign({lit(h.setsOnRevealed, true)}));
         append(revealed, partsRest);
-        out.push_back(branch(flag(h.revealedBy), revealed, partsRest));
+        out.push_back(branch(flag(h.revealedBy), revealed, partsPlay));
     } else {
-        append(out, partsRest);
+        append(out, partsPlay);
     }
     return out;
 }
@@ -128,21 +139,27 @@ Effects ModelBuilder::hostAfter(const HostRow& h, bool mirror, int depth) const 
 Effects ModelBuilder::animatedEntry(const AnimatedRow& r, bool mirror, int depth) const {
     if (r.entry == Entry::Hosted) return {};
     Effects notDone;
-    if (r.entry == Entry::PlayOnce) notDone = animatedRest(r, mirror, depth);  // plays through
+    if (r.entry == Entry::PlayOnce) notDone = animatedRest(r, mirror, depth, true);  // plays through
     if (!r.done) return notDone;
-    return {branch(flag(r.done), animatedRest(r, mirror, depth), notDone)};
+    return {branch(flag(r.done), animatedRest(r, mirror, depth, false), notDone)};
 }
 
 // The resting frame: its flag, its items offered, then the hand-on to a view
-// (never from a mirror) or to the parent's frame.
-Effects ModelBuilder::animatedRest(const AnimatedRow& r, bool mirror, int depth) const {
+// (never from a mirror) or to the parent's frame. Played there, it passes the
+// frame before its rest, where the lock is given back (a mirror takes none);
+// a hand-on after a delay is a timer that takes no lock.
+Effects ModelBuilder::animatedRest(const AnimatedRow& r, bool mirror, int depth, bool played) const {
     Effects out;
+    const StateAnimation& a = r.animation;
+    bool lockFree = mirror || (a.release > 0 && a.release < a.rest);
+    if (played && lockFree) out.push_back(gapHere(r.hidesDownArrow && !mirror));
     if (r.setsOnRest) out.push_back(assign({lit(r.setsOnRest, true)}));
     if (*r.handOnView) {
         if (!mirror) append(out, goTo(r.handOnView, depth));
         return out;
     }
     if (r.parentFrame <= 0) return out;
+    if (r.parentDelayMs > 0) out.push_back(gapHere());
     std::string symbol = r.symbol;
     append(out, parentGoesTo(symbol.substr(0, symbol.rfind('.')), r.parentFrame, mirror, depth));
     return out;
@@ -167,10 +184,12 @@ Effects ModelBuilder::parentGoesTo(const std::string& parent, int frame, bool mi
     throw std::logic_error("the model does not know the frames of " + parent);
 }
 
-// From a2: the toggles' flags are cleared at its first frame, then the rest.
+// From a2: the toggles' flags are cleared at its first frame, then the gap
+// after the lock is given back, then the rest.
 Effects ModelBuilder::compartmentOpening(const CompartmentRow& c) const {
     Effects out;
     if (c.toggle.openFlag) out.push_back(assign({lit(c.toggle.openFlag, false), lit(c.toggle.closeFlag, false)}));
+    if (c.opening.release > 0 && c.opening.release < c.opening.rest) out.push_back(gapHere());
     append(out, compartmentRestOpen(c));
     return out;
 }

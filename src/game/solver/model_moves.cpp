@@ -103,7 +103,8 @@ void ModelBuilder::addObjects() {
                         here && !flag(takenFlag(book)), pickedUp(book));
             } else if (p.symbol == kHairpinSymbol) {
                 const HairpinRules& r = hairpinRules();
-                Effects open{assign({lit(r.opened, true)})};
+                // The frame before it opens holds no lock; once open, its close button hides.
+                Effects open{assign({lit(r.opened, true)}), gapHere()};
                 append(open, hairpinOpened(0));
                 addMove(MoveKind::Tap, v.label, r.control, join(p.instanceName, r.control), here && !flag(r.opened),
                         open);
@@ -143,7 +144,8 @@ void ModelBuilder::addHostMoves(const std::string& view, const HostRow& h, const
         for (const rt::Placement& puzzle : def(holder.symbol).placements) {
             if (puzzle.symbol != kLensPuzzleSymbol) continue;
             const LensConstants& c = lensConstants();
-            Effects won{assign({lit(c.solved, true)})};
+            // The board moves on after a delay, on a timer that takes no lock.
+            Effects won{assign({lit(c.solved, true)}), gapHere()};
             append(won, parentGoesTo(h.symbol, h.afterFrame, false, 0));
             addMove(MoveKind::Chase, view, "lens", join(join(join(path, holder.instanceName), puzzle.instanceName), "lens"),
                     here && hostAt(h, h.midFrame) && flag(c.introSeen) && !flag(c.solved), won);
@@ -180,7 +182,7 @@ void ModelBuilder::addAnimatedMoves(const std::string& view, const AnimatedRow& 
     Cond here = m_.inView(view) && shown;
     if (*r.trigger && r.done) {
         Effects play{assign({lit(r.done, true)})};
-        append(play, animatedRest(r, false, 0));
+        append(play, animatedRest(r, false, 0, true));
         addMove(MoveKind::Tap, view, r.trigger, join(path, r.trigger), here && !flag(r.done), play);
     }
     for (const ItemPickup& item : r.items) {
@@ -206,8 +208,10 @@ void ModelBuilder::addCodeLockMoves(const std::string& view, const CodeLockRow& 
     // Lock 4: the code sets its flag; the button then opens it.
     addMove(MoveKind::EnterCode, view, lock.symbol, path, ready && !flag(lock.solved),
             {assign({lit(lock.solved, true)})});
+    // Lock 4 takes no lock: it opens after a delay, on a timer.
     Effects press{assign({lit(h.alsoSolved, true)})};
     append(press, open);
+    press.push_back(gapHere());
     append(press, hostAfter(h, false, 0));
     addMove(MoveKind::Tap, view, lock.buttonControl, join(join(path, lock.button), lock.buttonControl),
             m_.inView(view) && hostAt(h, 1) && flag(lock.solved), press);
@@ -228,7 +232,7 @@ void ModelBuilder::addDrops() {
                 const AnimatedRow* plays = animatedBySymbol(symbolAt(box1, rule.plays));
                 if (!plays) throw std::logic_error(std::string("no one-animation clip at ") + rule.view + " " + rule.plays);
                 Effects use{assign({heldLit(item, false), lit(rule.flags[0], true)})};
-                append(use, animatedRest(*plays, false, 0));
+                append(use, animatedRest(*plays, false, 0, true));
                 addMove(MoveKind::Drop, rule.view, item, join("box1", rule.hitShape), ready, use);
             } else if (rule.kind == DropKind::Slots) {
                 const BoardRow* board = boardByCheck(rule.groupCheck);

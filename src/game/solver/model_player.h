@@ -16,6 +16,7 @@ public:
     // From any state; the held icons are then listed in the registry's order.
     ModelPlayer(const LevelModel& model, std::vector<bool> state);
 
+    const LevelModel& model() const { return model_; }
     const std::vector<bool>& state() const { return state_; }
     const std::vector<std::string>& heldList() const { return held_; }
     std::string view() const { return model_.viewOf(state_); }

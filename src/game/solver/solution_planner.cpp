@@ -6,17 +6,6 @@
 
 namespace game::solver {
 
-namespace {
-void raisedBy(const Effects& effects, std::set<int>& up, std::set<int>& down) {
-    for (const Effect& e : effects) {
-        for (bdd::Literal l : e.sets) (l.value ? up : down).insert(l.var);
-        up.insert(e.mayRaise.begin(), e.mayRaise.end());
-        raisedBy(e.then, up, down);
-        raisedBy(e.otherwise, up, down);
-    }
-}
-}  // namespace
-
 std::vector<int> plainLandmarks(const LevelModel& model, const std::vector<bool>& from) {
     std::set<int> lowered, walkRaised;
     for (const Move& m : model.moves) {

@@ -39,6 +39,7 @@ std::vector<int> variableOrder(const LevelModel& model) {
     const Variables& vars = model.vars;
     std::set<int> placeBits(vars.viewBits.begin(), vars.viewBits.end());
     placeBits.insert(vars.returnBits.begin(), vars.returnBits.end());
+    placeBits.insert(vars.gapBits.begin(), vars.gapBits.end());
     // One edge per move: what its guard reads and what it sets itself (not
     // what the views it leads to set on their showing), views aside.
     std::vector<std::vector<int>> edges;
@@ -82,6 +83,7 @@ std::vector<int> variableOrder(const LevelModel& model) {
     }
     std::vector<int> order(vars.viewBits.begin(), vars.viewBits.end());
     order.insert(order.end(), vars.returnBits.begin(), vars.returnBits.end());
+    order.insert(order.end(), vars.gapBits.begin(), vars.gapBits.end());
     order.insert(order.end(), best.begin(), best.end());
     return order;
 }

@@ -43,6 +43,13 @@ void HeadlessPlatform::registerSound(const std::string& name, std::shared_ptr<co
     soundBank_[name] = std::move(pcm);
 }
 
+void HeadlessPlatform::registerSilence(const std::vector<std::string>& names, double seconds) {
+    auto pcm = std::make_shared<rt::PcmSound>();
+    pcm->sampleRate = 22050;
+    pcm->samples.assign(size_t(seconds * pcm->sampleRate), 0);
+    for (const std::string& name : names) registerSound(name, pcm);
+}
+
 rt::SoundHandle HeadlessPlatform::playSound(const std::string& name, double volume, bool loop) {
     auto it = soundBank_.find(name);
     rt::SoundHandle h = it == soundBank_.end() ? 0 : nextHandle_++;

@@ -74,6 +74,9 @@ public:
     bool settleRealNetwork(int maxMs);
     std::size_t pendingHttp() const;
 
+    // Registers `seconds` of silence under each name: for tests and benches
+    // that play the game without synthesising its sounds.
+    void registerSilence(const std::vector<std::string>& names, double seconds);
     // Every live video player gets this event at the next pump.
     void sendVideoEvent(rt::VideoEvent event, int data) { video_.queueEvent(event, data); }
     // New video players stay not ready (as offline) unless told otherwise.

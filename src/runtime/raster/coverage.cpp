@@ -141,13 +141,31 @@ void CoverageRasterizer::addFixedEdge(std::int64_t x0, std::int64_t y0, std::int
     std::int64_t rowB = std::min<std::int64_t>(height_, ceilDiv(y1 - kHalf, kSub));
     if (rowA >= rowB) return;
     const std::int64_t dx = x1 - x0, dy = y1 - y0;
+    // First column whose centre lies at or right of the crossing of row's
+    // centre line yc: (col*kSub + kHalf - x0) * dy >= (yc - y0) * dx, that is
+    // col = ceil(n / d) with n = (yc - y0) * dx + (x0 - kHalf) * dy, d = kSub * dy.
+    // n grows by kSub * dx a row: the quotient and its remainder are carried
+    // from row to row instead of dividing again, with the same exact result.
+    const std::int64_t d = kSub * dy;
+    const std::int64_t n0 = (rowA * kSub + kHalf - y0) * dx + (x0 - kHalf) * dy;
+    std::int64_t col = ceilDiv(n0, d);
+    std::int64_t rest = col * d - n0;  // in [0, d)
+    const std::int64_t stepN = kSub * dx;
+    std::int64_t stepQ = stepN / d, stepR = stepN % d;
+    if (stepR < 0) {  // a floor division: the step's remainder in [0, d)
+        --stepQ;
+        stepR += d;
+    }
     for (std::int64_t row = rowA; row < rowB; ++row) {
-        std::int64_t yc = row * kSub + kHalf;
-        // First column whose centre lies at or right of the crossing:
-        // (col*kSub + kHalf - x0) * dy >= (yc - y0) * dx.
-        std::int64_t col = ceilDiv((yc - y0) * dx + (x0 - kHalf) * dy, kSub * dy);
-        col = std::clamp<std::int64_t>(col, 0, width_);
-        if (col < width_) crossings_.push_back({std::int32_t(row), std::int32_t(col), dir});
+        const std::int64_t c = std::clamp<std::int64_t>(col, 0, width_);
+        if (c < width_) crossings_.push_back({std::int32_t(row), std::int32_t(c), dir});
+        col += stepQ;
+        if (stepR > rest) {
+            ++col;
+            rest += d - stepR;
+        } else {
+            rest -= stepR;
+        }
     }
 }
 

@@ -94,7 +94,9 @@ var roomBoot = (function () {
 
   // ?manual: the page's clock stands still and roomHost.step(ms) moves it, so
   // that a test plays the runner's input frame for frame (tests/web/play_points.js).
-  var manual = /[?&]manual\b/.test(location.search);
+  // ?script=PATH plays a runner script of points in the page (script_player.js), on that clock.
+  var scriptPath = new URLSearchParams(location.search).get('script');
+  var manual = /[?&]manual\b/.test(location.search) || scriptPath !== null;
 
   function tick(ts) {
     if (roomSystem.ended() || failed || manual) return;
@@ -171,10 +173,37 @@ var roomBoot = (function () {
     var t0 = performance.now();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
     // ?events: the game's own events, as the runner and the native window write them.
-    if (/[?&]events\b/.test(location.search)) _room_events(1, manual ? 1 : 0);
+    if (/[?&]events\b/.test(location.search) || scriptPath !== null) _room_events(1, manual ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
     roomSystem.trace('started');
     requestAnimationFrame(tick);
+    if (scriptPath !== null) runScriptOfQuery();
+  }
+
+  // The script player is no part of the game: fetched only when a test asks for it.
+  var scriptPlayer = null;
+  function loadScriptPlayer() {
+    if (!scriptPlayer) {
+      scriptPlayer = new Promise(function (resolve, reject) {
+        var s = document.createElement('script');
+        s.src = 'script_player.js';
+        s.onload = function () { resolve(window.roomScript); };
+        s.onerror = function () { reject(new Error('script_player.js did not load')); };
+        document.head.appendChild(s);
+      });
+    }
+    return scriptPlayer;
+  }
+  // The outcome stands in roomHost.script once played: { done, trace, events, skipped } or { done, error }.
+  function runScriptOfQuery() {
+    loadScriptPlayer().then(function (player) { return player.fromQuery(scriptPath); }).then(function (r) {
+      r.done = true;
+      window.roomHost.script = r;
+      roomSystem.trace('script played');
+    }, function (e) {
+      window.roomHost.script = { done: true, error: e.message };
+      roomSystem.trace('script failed: ' + e.message);
+    });
   }
 
   // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
@@ -224,6 +253,7 @@ var roomBoot = (function () {
   function stepFrame() { guarded(function () { _room_step_frame(); }); }
 
   return {
+    loadScriptPlayer: loadScriptPlayer,
     step: step,
     stepFrame: stepFrame,
     artPending: function () { return artPending ? 1 : 0; },
@@ -254,6 +284,13 @@ window.roomHost = {
   // With ?manual: the answers to this frame's requests are in (see pending); hands them over.
   settled: function () { roomBoot.settled(); },
   input: roomInput.stats,
+  // With ?manual: plays a script of points (room_runner --points) in the page and
+  // resolves to { trace, events, skipped }; hooks.snapshot(NAME) is awaited at each snapshot line.
+  playScript: function (text, hooks) {
+    return roomBoot.loadScriptPlayer().then(function (player) { return player.play(text, hooks); });
+  },
+  // With ?script=PATH: the played script's outcome, once done (see playScript).
+  script: null,
   audio: function () { return roomAudio.debugState(); },
   // Exercises the page's services end to end: 'http', 'xml', 'image', 'webview' or 'openUrl' with a URL;
   // 'glow' or 'cache' with the name of one of the game's objects; 'loop' or 'cue' with a
