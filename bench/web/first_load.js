@@ -60,12 +60,16 @@ async function firstVisit(browser, port, served, counted) {
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
   await page.evaluate(() => navigator.serviceWorker.ready);
-  // The files the page asked for only after its first frame, the complete title, was drawn.
+  // The files asked for only after the first frame, the complete title, was drawn: the page's
+  // own requests by their start; the worker's script and the manifest, which the page's
+  // timing does not list, by when the server answered them.
   await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 20000 });
-  const late = await page.evaluate(() => {
+  const timing = await page.evaluate(() => {
     const title = roomHost.stats.firstFrameMs;
-    return performance.getEntriesByType('resource').filter((e) => e.startTime > title)
-      .map((e) => new URL(e.name).pathname.replace(/^\//, ''));
+    const entries = performance.getEntriesByType('resource');
+    const name = (e) => new URL(e.name).pathname.replace(/^\//, '');
+    return { titleAt: performance.timeOrigin + title, listed: entries.map(name),
+             late: entries.filter((e) => e.startTime > title).map(name) };
   });
   await page.waitForFunction(async (files) => {
     const keys = await caches.keys();
@@ -76,7 +80,12 @@ async function firstVisit(browser, port, served, counted) {
   await page.waitForTimeout(500);
   const after = counted();
   await context.close();
-  return { out: after.out - before.out, in: after.in - before.in, responses: served.slice(), late: new Set(late) };
+  const late = new Set(timing.late);
+  for (const r of served) {
+    const file = path.relative(site, r.file);
+    if (file !== 'index.html' && !timing.listed.includes(file) && r.at > timing.titleAt) late.add(file);
+  }
+  return { out: after.out - before.out, in: after.in - before.in, responses: served.slice(), late };
 }
 
 const served = [];
@@ -161,4 +170,4 @@ start(site, 0, async (server, port) => {
               `median ${starts[Math.floor(starts.length / 2)].toFixed(1)} ms`);
   console.log(`demo scene animating: ${perFrame.frames} frames drawn, ${perFrame.ms.toFixed(3)} ms of page drawing ` +
               `and ${Math.round(perFrame.words)} command words per frame`);
-}, { onResponse: (r) => served.push(r) });
+}, { onResponse: (r) => served.push({ ...r, at: Date.now() }) });
