@@ -1,5 +1,6 @@
 // The web build's first visit, in headless Chromium on loopback: every file it
-// loads and its gzipped size, the total (goal: 200 KB), the bytes the server
+// loads and its gzipped size, the total to the complete title frame (goal:
+// 200 KB; the room's art comes after it) and for the whole game, the bytes the server
 // actually sent until the offline worker had cached everything (goal: the
 // files + 5 %), and the time from navigation to the first drawn frame (median
 // of several cold loads).
@@ -59,6 +60,17 @@ async function firstVisit(browser, port, served, counted) {
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForFunction(() => window.roomHost && roomHost.stats.frames > 0, null, { timeout: 20000 });
   await page.evaluate(() => navigator.serviceWorker.ready);
+  // The files asked for only after the first frame, the complete title, was drawn: the page's
+  // own requests by their start; the worker's script and the manifest, which the page's
+  // timing does not list, by when the server answered them.
+  await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 20000 });
+  const timing = await page.evaluate(() => {
+    const title = roomHost.stats.firstFrameMs;
+    const entries = performance.getEntriesByType('resource');
+    const name = (e) => new URL(e.name).pathname.replace(/^\//, '');
+    return { titleAt: performance.timeOrigin + title, listed: entries.map(name),
+             late: entries.filter((e) => e.startTime > title).map(name) };
+  });
   await page.waitForFunction(async (files) => {
     const keys = await caches.keys();
     if (keys.length !== 1) return false;
@@ -68,7 +80,12 @@ async function firstVisit(browser, port, served, counted) {
   await page.waitForTimeout(500);
   const after = counted();
   await context.close();
-  return { out: after.out - before.out, in: after.in - before.in, responses: served.slice() };
+  const late = new Set(timing.late);
+  for (const r of served) {
+    const file = path.relative(site, r.file);
+    if (file !== 'index.html' && !timing.listed.includes(file) && r.at > timing.titleAt) late.add(file);
+  }
+  return { out: after.out - before.out, in: after.in - before.in, responses: served.slice(), late };
 }
 
 const served = [];
@@ -92,17 +109,26 @@ start(site, 0, async (server, port) => {
     files.set(rel, row);
   }
   const rows = [...files.values()].sort((a, b) => b.gzip - a.gzip);
-  console.log('first visit, every file loaded (gzip -9; PNG and WOFF as they are), and what the server sent for it:');
-  console.log(`${'file'.padEnd(30)}${pad('bytes', 10)}${pad('gzipped', 10)}   sent`);
-  let total = 0, totalRaw = 0, once = 0;
+  console.log('first visit, every file loaded (gzip -9; PNG and WOFF as they are), whether the page asked for it ' +
+              'before its first frame (the complete title) or after, and what the server sent for it:');
+  console.log(`${'file'.padEnd(30)}${pad('bytes', 10)}${pad('gzipped', 10)}   ${'asked'.padEnd(7)}sent`);
+  let total = 0, totalRaw = 0, once = 0, title = 0, titleRaw = 0;
   for (const r of rows) {
     once += Number(r.sent.find((x) => x !== '304').split(' ')[0]);
-    console.log(`${r.file.padEnd(30)}${pad(r.bytes, 10)}${pad(r.gzip, 10)}   ${r.sent.join(', ')}`);
+    const later = visit.late.has(r.file);
+    console.log(`${r.file.padEnd(30)}${pad(r.bytes, 10)}${pad(r.gzip, 10)}   ${(later ? 'after' : 'before').padEnd(7)}` +
+                `${r.sent.join(', ')}`);
     total += r.gzip;
     totalRaw += r.bytes;
+    if (!later) {
+      title += r.gzip;
+      titleRaw += r.bytes;
+    }
   }
-  console.log(`${'total'.padEnd(30)}${pad(totalRaw, 10)}${pad(total, 10)}`);
-  console.log(`first load gzipped: ${kb(total)} (goal 200 KB: ${total <= GOAL_GZIP ? 'met' : 'not met'})`);
+  console.log(`${'to the title'.padEnd(30)}${pad(titleRaw, 10)}${pad(title, 10)}`);
+  console.log(`${'whole game'.padEnd(30)}${pad(totalRaw, 10)}${pad(total, 10)}`);
+  console.log(`first load gzipped, to the complete title: ${kb(title)} (goal 200 KB: ` +
+              `${title <= GOAL_GZIP ? 'met' : 'not met'}); the whole game: ${kb(total)}`);
   const wire = visit.out;
   console.log(`bytes on the wire, first visit until the offline cache is complete: ${kb(wire)} from the server, ` +
               `${(100 * wire / once - 100).toFixed(1)} % over the files as sent once (${kb(once)}; goal 5 %); ` +
@@ -144,4 +170,4 @@ start(site, 0, async (server, port) => {
               `median ${starts[Math.floor(starts.length / 2)].toFixed(1)} ms`);
   console.log(`demo scene animating: ${perFrame.frames} frames drawn, ${perFrame.ms.toFixed(3)} ms of page drawing ` +
               `and ${Math.round(perFrame.words)} command words per frame`);
-}, { onResponse: (r) => served.push(r) });
+}, { onResponse: (r) => served.push({ ...r, at: Date.now() }) });

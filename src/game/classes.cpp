@@ -9,6 +9,7 @@
 #include "game/shell/screen_flow.h"
 #include "game/shell/volume_panel.h"
 #include "game/sound_maker.h"
+#include "runtime/function.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("WalkthroughPlayer", [] { return std::make_shared<WalkthroughPlayer>(); });
 }
 
-void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady) {
+void registerGameSounds(rt::Stage& stage, rt::Platform& platform, rt::Function<void()> musicReady) {
     auto maker = std::make_shared<SoundMaker>(platform);
     maker->onMusic = [musicReady] {
         services().musicPending = false;

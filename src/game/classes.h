@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 #include "runtime/stage.h"
 #include "runtime/symbol.h"
@@ -17,7 +17,7 @@ void registerGameClasses(rt::SymbolLibrary& library);
 // first on (see SoundMaker), the cues first and the music last, handing each
 // to the platform when it is made; `musicReady` runs once the music exists.
 // Frames that catch up on lost time make nothing (rt::Stage::catchingUp).
-void registerGameSounds(rt::Stage& stage, rt::Platform& platform, std::function<void()> musicReady = {});
+void registerGameSounds(rt::Stage& stage, rt::Platform& platform, rt::Function<void()> musicReady = {});
 
 // Builds the symbols that no screen has needed yet, kSymbolsPerFrame a display
 // frame from the first on (none in frames that catch up on lost time), so that

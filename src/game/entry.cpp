@@ -1,5 +1,6 @@
 #include "entry.h"
 
+#include "art/symbols/art_pack.h"
 #include "art/symbols/symbols.h"
 #include "game/classes.h"
 #include "game/shell/app_root.h"
@@ -11,29 +12,50 @@
 namespace game {
 
 namespace {
-// The drawn symbols and the texts placed in them.
-rt::SymbolLibrary drawnSymbols() {
-    rt::SymbolLibrary l;
+// The drawn symbols and the texts placed in them (the room's, once its art is in).
+void addDrawnSymbols(rt::SymbolLibrary& l) {
     art::defineSymbols(l);
     addTextParts(l, shellTexts());
-    addTextParts(l, playTexts());
-    return l;
-}
-}  // namespace
-
-const rt::SymbolLibrary& artLibrary() {
-    static const rt::SymbolLibrary lib = drawnSymbols();
-    return lib;
+    if (art::kRoomArtBuiltIn) addTextParts(l, playTexts());
 }
 
-const rt::SymbolLibrary& library() {
-    static const rt::SymbolLibrary lib = [] {
-        rt::SymbolLibrary l = drawnSymbols();
+rt::SymbolLibrary& gameLibrary() {
+    static rt::SymbolLibrary lib = [] {
+        rt::SymbolLibrary l;
+        addDrawnSymbols(l);
         registerGameClasses(l);
         defineDemoSymbols(l);
         return l;
     }();
     return lib;
+}
+}  // namespace
+
+const rt::SymbolLibrary& artLibrary() {
+    static const rt::SymbolLibrary lib = [] {
+        rt::SymbolLibrary l;
+        addDrawnSymbols(l);
+        return l;
+    }();
+    return lib;
+}
+
+const rt::SymbolLibrary& library() { return gameLibrary(); }
+
+bool roomArtIn() { return library().has("GameScreen"); }
+
+bool addRoomArt(const std::uint8_t* bytes, std::size_t size, std::string* why) {
+    if (roomArtIn()) return true;
+    rt::SymbolLibrary& l = gameLibrary();
+    if (!art::pack::load(l, bytes, size, why)) return false;
+    try {
+        addTextParts(l, playTexts());
+    } catch (const std::exception& e) {
+        // Symbols the pack was expected to hold are missing; the room cannot be shown.
+        if (why) *why = e.what();
+        return false;
+    }
+    return true;
 }
 
 void start(rt::Stage& stage, rt::Platform& platform) {

@@ -1,6 +1,10 @@
 // The one entry point through which every host starts the game.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "runtime/platform.h"
 #include "runtime/stage.h"
 #include "runtime/symbol.h"
@@ -11,6 +15,12 @@ namespace game {
 const rt::SymbolLibrary& library();
 // The same symbols without the game's classes: timelines play as drawn.
 const rt::SymbolLibrary& artLibrary();
+
+// Whether the room's art is in the library: built in, or added by addRoomArt.
+bool roomArtIn();
+// Adds the room's art from an art pack (the phone build fetches it once the
+// title shows); false, with the reason, when the bytes are not a good pack.
+bool addRoomArt(const std::uint8_t* bytes, std::size_t size, std::string* why);
 
 // Builds the game on the stage (its document) and starts it. Called once by
 // the host right after creating the stage; the platform outlives the stage.

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 #include "runtime/synth/render_job.h"
 
@@ -33,7 +33,7 @@ public:
     bool musicMade() const { return musicMade_; }
 
     // Runs once the music is registered.
-    std::function<void()> onMusic;
+    rt::Function<void()> onMusic;
 
     // The order the sounds are made in: every cue, then the music.
     static std::vector<std::string> order();

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "function.h"
 #include "graphics.h"
 
 namespace rt {
@@ -77,7 +77,7 @@ public:
     // sub-pixel position, so the picture is the same as a raster rendered
     // afresh would give, whatever the canvas drew before.
     virtual bool drawCached(std::uint64_t /*key*/, std::uint64_t /*version*/, const Rect& /*localBounds*/,
-                            const std::function<void(Canvas&, const Matrix&)>& /*render*/, bool /*exact*/ = false) {
+                            const rt::Function<void(Canvas&, const Matrix&)>& /*render*/, bool /*exact*/ = false) {
         return false;
     }
     // Whether shapes of many paths are best drawn from exact rasters

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "function.h"
 #include "stage.h"
 
 namespace rt {
@@ -70,13 +71,13 @@ void Clip::gotoAndPlay(const std::string& label) { gotoAndPlay(frameOf(label)); 
 void Clip::nextFrame() { gotoAndStop(std::min(frame_ + 1, totalFrames())); }
 void Clip::prevFrame() { gotoAndStop(std::max(frame_ - 1, 1)); }
 
-void Clip::addFrameScript(int frame, std::function<void()> action) {
+void Clip::addFrameScript(int frame, rt::Function<void()> action) {
     if (frame < 1 || frame > totalFrames())
         throw std::out_of_range("frame " + std::to_string(frame) + " outside clip \"" + name() + "\"");
     scripts_[size_t(frame - 1)] = std::move(action);
 }
 
-void Clip::addFrameScript(const std::string& label, std::function<void()> action) {
+void Clip::addFrameScript(const std::string& label, rt::Function<void()> action) {
     addFrameScript(frameOf(label), std::move(action));
 }
 
@@ -99,7 +100,7 @@ void Clip::advancePlayhead() {
 void Clip::runFrameAction(int frame) {
     if (frame != frame_ || !hasFrameScript(frame)) return;
     // Copy: the action may replace its own script.
-    std::function<void()> action = scripts_[size_t(frame - 1)];
+    rt::Function<void()> action = scripts_[size_t(frame - 1)];
     action();
 }
 

@@ -2,12 +2,12 @@
 // per frame, and children placed on spans of frames.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display_object.h"
+#include "function.h"
 #include "symbol.h"
 
 namespace rt {
@@ -47,8 +47,8 @@ public:
     void prevFrame();
 
     // One action per frame; adding again replaces it. Frame by number or label.
-    void addFrameScript(int frame, std::function<void()> action);
-    void addFrameScript(const std::string& label, std::function<void()> action);
+    void addFrameScript(int frame, rt::Function<void()> action);
+    void addFrameScript(const std::string& label, rt::Function<void()> action);
     bool hasFrameScript(int frame) const;
 
     // Child by instance name, cast to a clip; nullptr if absent or not a clip.
@@ -72,7 +72,7 @@ private:
     int frame_ = 1;
     bool playing_ = true;
     bool frameActionPending_ = true;  // frame 1's action waits for the stage
-    std::vector<std::function<void()>> scripts_;  // index = frame - 1
+    std::vector<rt::Function<void()>> scripts_;  // index = frame - 1
     std::vector<std::weak_ptr<DisplayObject>> placed_;  // index = placement index
 };
 

@@ -2,7 +2,6 @@
 // flags and an ordered list of children (index 0 is drawn first, at the back).
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "canvas.h"
 #include "events.h"
 #include "field_value.h"
+#include "function.h"
 #include "geometry.h"
 #include "graphics.h"
 
@@ -122,7 +122,7 @@ public:
     void dispatch(Event& e, bool bubbles);
 
     // --- fields the script runner can print by name --------------------------
-    using FieldGetter = std::function<FieldValue()>;
+    using FieldGetter = rt::Function<FieldValue()>;
     void exposeField(const std::string& name, FieldGetter getter) { fields_[name] = std::move(getter); }
     std::optional<FieldValue> field(const std::string& name) const;
     std::vector<std::string> fieldNames() const;

@@ -4,16 +4,16 @@
 // gives the same lines in the runner, the native window and the phone build.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "field_watcher.h"
+#include "function.h"
 
 namespace rt {
 
 class EventLog {
 public:
-    using Sink = std::function<void(const std::string&)>;
+    using Sink = rt::Function<void(const std::string&)>;
     explicit EventLog(Sink sink) : sink_(std::move(sink)) {}
 
     // The document as it stands when the game has started: changes count from here.

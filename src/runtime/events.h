@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "function.h"
 #include "geometry.h"
 
 namespace rt {
@@ -55,7 +55,7 @@ struct Event {
     bool propagationStopped = false;
 };
 
-using Listener = std::function<void(Event&)>;
+using Listener = rt::Function<void(Event&)>;
 
 // Listeners keyed by (type, name), so a handler can be detached by its name the
 // way the game's text does ("removeEventListener(CLICK, mv7fun)"). Adding a

@@ -1,5 +1,7 @@
 #include "field_watcher.h"
 
+#include "function.h"
+
 namespace rt {
 
 void FieldWatcher::baseline(const rt::DisplayObject& doc) {
@@ -8,7 +10,7 @@ void FieldWatcher::baseline(const rt::DisplayObject& doc) {
 }
 
 void FieldWatcher::check(const rt::DisplayObject& doc,
-                         const std::function<void(const std::string&, const std::string&)>& report) {
+                         const rt::Function<void(const std::string&, const std::string&)>& report) {
     for (const std::string& name : doc.fieldNames()) {
         std::string value = doc.field(name)->format();
         auto it = last_.find(name);

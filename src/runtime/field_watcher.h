@@ -2,11 +2,11 @@
 // last look: the progress flags and the shell's fields in the trace.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 
 #include "display_object.h"
+#include "function.h"
 
 namespace rt {
 
@@ -15,7 +15,7 @@ public:
     // Records the current values without reporting them.
     void baseline(const rt::DisplayObject& doc);
     // Calls `report(name, value)` for each field that changed, in name order.
-    void check(const rt::DisplayObject& doc, const std::function<void(const std::string&, const std::string&)>& report);
+    void check(const rt::DisplayObject& doc, const rt::Function<void(const std::string&, const std::string&)>& report);
 
 private:
     std::map<std::string, std::string> last_;

@@ -36,7 +36,11 @@ bool isAuthority(const std::string& a) {
         if (colon == 0) return false;  // a port and no host
         if (colon != std::string::npos) port = a.substr(colon + 1);
     }
-    return port.size() <= 5 && isDigits(port) && (port.empty() || std::stoi(port) <= 65535);
+    if (port.size() > 5 || !isDigits(port)) return false;
+    // Read by hand: std::stoi would bring the C library's number formatting into the phone build.
+    long value = 0;
+    for (char c : port) value = value * 10 + (c - '0');
+    return value <= 65535;
 }
 
 }  // namespace

@@ -17,12 +17,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "function.h"
 #include "graphics.h"
 #include "xml.h"
 
@@ -76,14 +76,14 @@ public:
     virtual void stopAllSounds() = 0;
 
     // --- network ----------------------------------------------------------------
-    virtual void httpGet(const HttpRequest& req, std::function<void(const HttpResult&)> done) = 0;
+    virtual void httpGet(const HttpRequest& req, rt::Function<void(const HttpResult&)> done) = 0;
     // The root element of a well-formed UTF-8 XML document, or nothing. Every
     // host refuses text over 2 MiB, any DOCTYPE (so no entity but the five
     // predefined ones and character references), and nesting over 128 deep.
     virtual std::optional<XmlElement> parseXml(const std::string& text) = 0;
     // Decodes PNG or JPEG of at most 1024 x 1024 pixels from at most 1 MiB.
     virtual void decodeImage(const std::string& bytes,
-                             std::function<void(std::shared_ptr<const Image>)> done) = 0;
+                             rt::Function<void(std::shared_ptr<const Image>)> done) = 0;
 
     // --- system -------------------------------------------------------------------
     virtual bool openUrl(const std::string& url) = 0;
@@ -94,7 +94,7 @@ public:
     virtual bool webViewOpen() const = 0;
     // A player for the walkthrough panel; events arrive through `onEvent`.
     virtual std::unique_ptr<VideoPlayer> createVideoPlayer(const std::string& videoId,
-                                                           std::function<void(VideoEvent, int)> onEvent) = 0;
+                                                           rt::Function<void(VideoEvent, int)> onEvent) = 0;
     virtual void keepAwake(bool on) = 0;
     // Hides or shows the system's mouse pointer where there is one; touch-only
     // hosts have nothing to hide.

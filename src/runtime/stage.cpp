@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "function.h"
 #include "text_field.h"
 
 namespace rt {
@@ -353,7 +354,7 @@ bool Stage::keyDown(Key key, char32_t character) {
     if (key == Key::Tab) {
         // Focus moves to the next input field on the stage by tab index.
         std::vector<TextField*> fields;
-        std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+        rt::Function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
             if (o.kind() == ObjectKind::Text && static_cast<TextField&>(o).isInput() && o.visible() &&
                 static_cast<TextField&>(o).tabIndex() >= 0)
                 fields.push_back(static_cast<TextField*>(&o));

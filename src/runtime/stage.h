@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "clip.h"
 #include "damage.h"
 #include "display_object.h"
+#include "function.h"
 #include "random.h"
 #include "symbol.h"
 #include "timer.h"
@@ -150,7 +150,7 @@ public:
 
     // --- trace ------------------------------------------------------------------------
     // One line per thing the game does; the host adds the time.
-    void setTraceSink(std::function<void(const std::string&)> sink) { trace_ = std::move(sink); }
+    void setTraceSink(rt::Function<void(const std::string&)> sink) { trace_ = std::move(sink); }
     void trace(const std::string& line) const {
         if (trace_) trace_(line);
     }
@@ -208,7 +208,7 @@ private:
     Point dragOffset_;  // object position minus pointer, in the object's parent coordinates
     std::weak_ptr<DisplayObject> focus_;
 
-    std::function<void(const std::string&)> trace_;
+    rt::Function<void(const std::string&)> trace_;
 };
 
 }  // namespace rt

@@ -2,7 +2,6 @@
 // and the library that creates instances by symbol name.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "canvas.h"
 #include "easing.h"
+#include "function.h"
 #include "graphics.h"
 
 namespace rt {
@@ -84,7 +84,7 @@ public:
 
 class SymbolLibrary {
 public:
-    using ClipFactory = std::function<std::shared_ptr<Clip>()>;
+    using ClipFactory = rt::Function<std::shared_ptr<Clip>()>;
 
     // Defines (or redefines) a symbol; it wins over any source's of that name.
     void define(SymbolDef def);

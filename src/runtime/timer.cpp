@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "function.h"
 #include "stage.h"
 
 namespace rt {
@@ -14,7 +15,7 @@ std::shared_ptr<Timer> Timer::create(Stage& stage, double delayMs, int repeatCou
     return std::make_shared<Timer>(stage, delayMs, repeatCount);
 }
 
-std::shared_ptr<Timer> Timer::after(Stage& stage, double delayMs, std::function<void()> fn) {
+std::shared_ptr<Timer> Timer::after(Stage& stage, double delayMs, rt::Function<void()> fn) {
     auto t = create(stage, delayMs, 1);
     t->onTick(std::move(fn));
     t->start();

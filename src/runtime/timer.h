@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+
+#include "runtime/function.h"
 
 namespace rt {
 
@@ -15,10 +16,10 @@ public:
     // repeatCount 0 repeats until stopped.
     static std::shared_ptr<Timer> create(Stage& stage, double delayMs, int repeatCount = 0);
     // A one-shot timer, started at once.
-    static std::shared_ptr<Timer> after(Stage& stage, double delayMs, std::function<void()> fn);
+    static std::shared_ptr<Timer> after(Stage& stage, double delayMs, rt::Function<void()> fn);
 
-    void onTick(std::function<void()> fn) { onTick_ = std::move(fn); }
-    void onComplete(std::function<void()> fn) { onComplete_ = std::move(fn); }
+    void onTick(rt::Function<void()> fn) { onTick_ = std::move(fn); }
+    void onComplete(rt::Function<void()> fn) { onComplete_ = std::move(fn); }
     void start();
     void stop();
     // Stops and sets the count back to 0.
@@ -43,7 +44,7 @@ private:
     bool running_ = false;
     std::int64_t dueUs_ = 0;
     std::uint64_t seq_ = 0;
-    std::function<void()> onTick_, onComplete_;
+    rt::Function<void()> onTick_, onComplete_;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "display_object.h"
+#include "function.h"
 #include "stage.h"
 
 namespace rt {
@@ -38,7 +39,7 @@ bool tweenPropertyByName(const std::string& name, TweenProperty& out) {
 
 std::shared_ptr<Tween> Tween::start(Stage& stage, const std::shared_ptr<DisplayObject>& target,
                                     const std::string& property, Ease ease, double from, double to, double seconds,
-                                    std::function<void()> onComplete) {
+                                    rt::Function<void()> onComplete) {
     TweenProperty prop;
     if (!tweenPropertyByName(property, prop)) throw std::invalid_argument("unknown tween property \"" + property + "\"");
     return start(stage, target, std::move(prop), ease, from, to, seconds, std::move(onComplete));
@@ -46,7 +47,7 @@ std::shared_ptr<Tween> Tween::start(Stage& stage, const std::shared_ptr<DisplayO
 
 std::shared_ptr<Tween> Tween::start(Stage& stage, const std::shared_ptr<DisplayObject>& target, TweenProperty property,
                                     Ease ease, double from, double to, double seconds,
-                                    std::function<void()> onComplete) {
+                                    rt::Function<void()> onComplete) {
     auto t = std::make_shared<Tween>(target, std::move(property), ease, from, to, seconds, std::move(onComplete));
     if (target) t->prop_.set(*target, from);
     stage.addTween(t);
@@ -54,7 +55,7 @@ std::shared_ptr<Tween> Tween::start(Stage& stage, const std::shared_ptr<DisplayO
 }
 
 Tween::Tween(std::weak_ptr<DisplayObject> target, TweenProperty prop, Ease ease, double from, double to,
-             double seconds, std::function<void()> onComplete)
+             double seconds, rt::Function<void()> onComplete)
     : target_(std::move(target)),
       prop_(std::move(prop)),
       ease_(ease),

@@ -1,11 +1,11 @@
 // Tweens of a numeric property over seconds, stepped once per display frame.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "easing.h"
+#include "function.h"
 
 namespace rt {
 
@@ -13,8 +13,8 @@ class DisplayObject;
 class Stage;
 
 struct TweenProperty {
-    std::function<double(const DisplayObject&)> get;
-    std::function<void(DisplayObject&, double)> set;
+    rt::Function<double(const DisplayObject&)> get;
+    rt::Function<void(DisplayObject&, double)> set;
 };
 
 // The display properties by name: x, y, scaleX, scaleY, rotation, alpha.
@@ -26,10 +26,10 @@ public:
     // Starts at once from `from`. Throws std::invalid_argument for an unknown property name.
     static std::shared_ptr<Tween> start(Stage& stage, const std::shared_ptr<DisplayObject>& target,
                                         const std::string& property, Ease ease, double from, double to,
-                                        double seconds, std::function<void()> onComplete = {});
+                                        double seconds, rt::Function<void()> onComplete = {});
     static std::shared_ptr<Tween> start(Stage& stage, const std::shared_ptr<DisplayObject>& target,
                                         TweenProperty property, Ease ease, double from, double to,
-                                        double seconds, std::function<void()> onComplete = {});
+                                        double seconds, rt::Function<void()> onComplete = {});
 
     // Advances by dt seconds; returns the time left over past the end (0 while running).
     double step(double dt);
@@ -40,7 +40,7 @@ public:
     double position() const { return elapsed_; }
 
     Tween(std::weak_ptr<DisplayObject> target, TweenProperty prop, Ease ease, double from, double to,
-          double seconds, std::function<void()> onComplete);
+          double seconds, rt::Function<void()> onComplete);
 
 private:
     std::weak_ptr<DisplayObject> target_;
@@ -49,7 +49,7 @@ private:
     double from_, to_, duration_;
     double elapsed_ = 0;
     bool finished_ = false;
-    std::function<void()> onComplete_;
+    rt::Function<void()> onComplete_;
 };
 
 }  // namespace rt

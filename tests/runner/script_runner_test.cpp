@@ -21,15 +21,15 @@ public:
     void setSoundVolume(rt::SoundHandle, double) override {}
     void stopSound(rt::SoundHandle) override {}
     void stopAllSounds() override {}
-    void httpGet(const rt::HttpRequest&, std::function<void(const rt::HttpResult&)>) override {}
+    void httpGet(const rt::HttpRequest&, rt::Function<void(const rt::HttpResult&)>) override {}
     std::optional<rt::XmlElement> parseXml(const std::string&) override { return std::nullopt; }
-    void decodeImage(const std::string&, std::function<void(std::shared_ptr<const rt::Image>)>) override {}
+    void decodeImage(const std::string&, rt::Function<void(std::shared_ptr<const rt::Image>)>) override {}
     bool openUrl(const std::string&) override { return false; }
     bool openWebView(const std::string&) override { return false; }
     void closeWebView() override {}
     bool webViewOpen() const override { return false; }
     std::unique_ptr<rt::VideoPlayer> createVideoPlayer(const std::string&,
-                                                       std::function<void(rt::VideoEvent, int)>) override {
+                                                       rt::Function<void(rt::VideoEvent, int)>) override {
         return nullptr;
     }
     void keepAwake(bool) override {}

@@ -410,6 +410,42 @@ async function gameSession(browser, base) {
   await context.close();
 }
 
+// The room's art comes after the title: held back, the way to the game shows
+// the loading indicator and waits; once it is in, the game screen follows.
+async function lateArtSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  let held = null;
+  await page.route('**/room_art.bin', (route) => { held = route; });
+  await page.route('https://www.youtube.com/iframe_api', (route) =>
+    route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+  await page.goto(base + '?seed=1&manual');
+  await page.waitForFunction(() => roomHost.trace.includes('started'));
+  const advance = async (ms) => {
+    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
+  };
+  const tapOn = async (target) => {
+    const p = await page.evaluate((t) => roomHost.pointOf(t), target);
+    if (p) await page.touchscreen.tap(p.x, p.y);
+    return !!p;
+  };
+  await advance(1500);
+  const skipped = (await tapOn('gameAll.playbtn')) && (await tapOn('gameAll.skipbtn'));
+  await advance(2000);
+  const waiting = await page.evaluate(() => roomHost.pointOf('gameAll.artLoader'));
+  check('late room art: the way to the game waits with the loading indicator',
+        skipped && !!held && !!waiting && !(await page.evaluate(() => roomHost.trace.includes('screen game'))),
+        JSON.stringify({ skipped, asked: !!held, waiting }));
+  if (held) await held.continue();
+  await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 10000 });
+  await advance(1000);
+  const gone = (await page.evaluate(() => roomHost.pointOf('gameAll.artLoader'))) === null;
+  check('late room art: once it is in, the game screen follows', (await traceHas(page, 'screen game')) && gone);
+  check('late room art: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
+
 // Drawing only what changed, on the page's own clock: idle on the play screen
 // the page draws the clock's tick and nothing else, each a small part of the
 // canvas; and what partial frames left on the canvas after play is what a
@@ -711,6 +747,7 @@ start(site, 0, async (server, port) => {
     await crossHostSession(browser, base);
     await gameSession(browser, base);
     await partialRedrawSession(browser, base);
+    await lateArtSession(browser, base);
     await crispSession(browser, base);
     await phoneSession(browser, base);
     await hostileSession(browser, base);

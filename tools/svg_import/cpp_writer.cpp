@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "art/symbols/art_pack.h"
 #include "art/symbols/symbol_tables.h"
 
 namespace svg {
@@ -81,14 +83,6 @@ void emitColumn(std::ostream& out, const char* type, const std::string& name, co
     out << "\n};\n";
 }
 
-// Columns stored one after another in one array (a field of every row, then the next field).
-void emitColumns(std::ostream& out, const char* type, const std::string& name, const std::vector<Column>& columns,
-                 size_t perLine) {
-    Column all;
-    for (const Column& c : columns) all.cells.insert(all.cells.end(), c.cells.begin(), c.cells.end());
-    emitColumn(out, type, name, all, perLine);
-}
-
 std::int32_t fixedPoint(double v, const std::string& symbol) {
     double q = std::round(v * art::tables::kPointsPerUnit);
     if (!(std::fabs(q) < 1 << 24)) throw std::runtime_error(symbol + ": a point lies too far out for the art tables");
@@ -143,9 +137,14 @@ struct FixedPath {
     }
 };
 
-}  // namespace
+// Every column of the tables as text cells, in art::pack::kColumns order, and
+// the counts kept beside them.
+struct Collected {
+    Column columns[art::pack::kColumnCount];
+    size_t points = 0, gradients = 0, keys = 0, symbols = 0;
+};
 
-std::string writeCpp(const ImportResult& result, const std::string& function, const std::string& origin) {
+Collected collect(const ImportResult& result) {
     using namespace art::tables;
     PointStream points;
     Column verbs, stopOffsets, stopColors, gradientKinds, gradientStops;
@@ -251,6 +250,103 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
         symbolLabels.add(cell<std::uint16_t>(s.labels.size(), s.name + " labels"));
     }
 
+    Collected c;
+    auto flat = [](const std::vector<Column>& columns) {
+        Column all;
+        for (const Column& col : columns) all.cells.insert(all.cells.end(), col.cells.begin(), col.cells.end());
+        return all;
+    };
+    const Column ordered[] = {points.planes(), verbs, stopOffsets, stopColors, gradientKinds, gradientStops,
+                              flat(gradientNumbers), layerVerbs, layerRepeats, layerFlags, layerStyles, layerFills,
+                              layerStrokes, layerWidths, layerMiters, layerOpacities, keyFrames, keyEases, keyFlags,
+                              flat(keyNumbers), placementNames, placementSymbols, placementFrom, placementTo,
+                              placementKeys, labelNames, labelFrames, symbolNames, symbolKinds, symbolFrames,
+                              symbolCounts, symbolLabels};
+    static_assert(sizeof ordered / sizeof ordered[0] == art::pack::kColumnCount);
+    for (size_t i = 0; i < art::pack::kColumnCount; ++i) c.columns[i] = ordered[i];
+    c.points = points.size();
+    c.gradients = gradientKinds.size();
+    c.keys = keyFrames.size();
+    c.symbols = symbolNames.size();
+    return c;
+}
+
+const char* cppType(art::pack::Cell cell) {
+    switch (cell) {
+        case art::pack::Cell::U8: return "std::uint8_t";
+        case art::pack::Cell::U16: return "std::uint16_t";
+        case art::pack::Cell::U32: return "std::uint32_t";
+        case art::pack::Cell::F32: return "float";
+        case art::pack::Cell::F64: return "double";
+        case art::pack::Cell::Text: return "char* const";
+    }
+    return "";
+}
+
+size_t cellsPerLine(art::pack::Cell cell) {
+    switch (cell) {
+        case art::pack::Cell::U8: return 40;
+        case art::pack::Cell::U16: return 24;
+        case art::pack::Cell::U32: return 6;
+        case art::pack::Cell::F32: return 12;
+        case art::pack::Cell::F64: return 8;
+        case art::pack::Cell::Text: return 4;
+    }
+    return 8;
+}
+
+// A text cell back as the bytes it stands for in a pack.
+void appendCell(std::string& out, art::pack::Cell cell, const std::string& text) {
+    auto le = [&](std::uint64_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out += char((v >> (8 * b)) & 0xFF);
+    };
+    switch (cell) {
+        case art::pack::Cell::U8: le(std::stoul(text, nullptr, 0), 1); break;
+        case art::pack::Cell::U16: le(std::stoul(text, nullptr, 0), 2); break;
+        case art::pack::Cell::U32: le(std::stoul(text, nullptr, 0), 4); break;
+        case art::pack::Cell::F32: {
+            float f = std::strtof(text.c_str(), nullptr);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            le(bits, 4);
+            break;
+        }
+        case art::pack::Cell::F64: {
+            double d = std::strtod(text.c_str(), nullptr);
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            le(bits, 8);
+            break;
+        }
+        case art::pack::Cell::Text:
+            for (size_t i = 1; i + 1 < text.size(); ++i) {
+                if (text[i] == '\\') ++i;
+                out += text[i];
+            }
+            out += '\0';
+            break;
+    }
+}
+
+}  // namespace
+
+std::string writePack(const ImportResult& result) {
+    const Collected c = collect(result);
+    std::string out(art::pack::kMagic, 4);
+    out += char(art::pack::kVersion);
+    out.append(3, '\0');
+    for (size_t i = 0; i < art::pack::kColumnCount; ++i) {
+        std::string cells;
+        for (const std::string& text : c.columns[i].cells) appendCell(cells, art::pack::kColumns[i].cell, text);
+        const auto length = std::uint32_t(cells.size());
+        for (int b = 0; b < 4; ++b) out += char((length >> (8 * b)) & 0xFF);
+        out += cells;
+    }
+    return out;
+}
+
+std::string writeCpp(const ImportResult& result, const std::string& function, const std::string& origin) {
+    const Collected c = collect(result);
     std::string ns, fn = function;
     size_t sep = function.rfind("::");
     if (sep != std::string::npos) {
@@ -263,62 +359,34 @@ std::string writeCpp(const ImportResult& result, const std::string& function, co
         << "// The layout of these tables is described in src/art/symbols/symbol_tables.h.\n"
         << "#include \"art/symbols/symbol_tables.h\"\n\n"
         << "namespace {\n\n";
-    emitColumn(out, "std::uint8_t", "kPointBytes", points.planes(), 24);
-    emitColumn(out, "std::uint8_t", "kVerbs", verbs, 40);
-    emitColumn(out, "float", "kStopOffsets", stopOffsets, 12);
-    emitColumn(out, "std::uint32_t", "kStopColors", stopColors, 6);
-    emitColumn(out, "std::uint8_t", "kGradientKinds", gradientKinds, 40);
-    emitColumn(out, "std::uint8_t", "kGradientStopCounts", gradientStops, 40);
-    emitColumns(out, "float", "kGradientNumbers", gradientNumbers, 12);
-    emitColumn(out, "std::uint16_t", "kLayerVerbCounts", layerVerbs, 24);
-    emitColumn(out, "std::uint16_t", "kLayerRepeats", layerRepeats, 24);
-    emitColumn(out, "std::uint8_t", "kLayerFlags", layerFlags, 40);
-    emitColumn(out, "std::uint8_t", "kLayerStrokeStyles", layerStyles, 40);
-    emitColumn(out, "std::uint32_t", "kLayerFills", layerFills, 6);
-    emitColumn(out, "std::uint32_t", "kLayerStrokes", layerStrokes, 6);
-    emitColumn(out, "float", "kLayerStrokeWidths", layerWidths, 12);
-    emitColumn(out, "float", "kLayerMiterLimits", layerMiters, 12);
-    emitColumn(out, "float", "kLayerOpacities", layerOpacities, 12);
-    emitColumn(out, "std::uint16_t", "kKeyFrames", keyFrames, 24);
-    emitColumn(out, "std::uint8_t", "kKeyEases", keyEases, 40);
-    emitColumn(out, "std::uint8_t", "kKeyFlags", keyFlags, 40);
-    emitColumns(out, "double", "kKeyNumbers", keyNumbers, 8);
-    emitColumn(out, "char* const", "kPlacementNames", placementNames, 6);
-    emitColumn(out, "char* const", "kPlacementSymbols", placementSymbols, 4);
-    emitColumn(out, "std::uint16_t", "kPlacementFrom", placementFrom, 24);
-    emitColumn(out, "std::uint16_t", "kPlacementTo", placementTo, 24);
-    emitColumn(out, "std::uint16_t", "kPlacementKeyCounts", placementKeys, 24);
-    emitColumn(out, "char* const", "kLabelNames", labelNames, 6);
-    emitColumn(out, "std::uint16_t", "kLabelFrames", labelFrames, 24);
-    emitColumn(out, "char* const", "kSymbolNames", symbolNames, 4);
-    emitColumn(out, "std::uint8_t", "kSymbolKinds", symbolKinds, 40);
-    emitColumn(out, "std::uint16_t", "kSymbolFrameCounts", symbolFrames, 24);
-    emitColumn(out, "std::uint16_t", "kSymbolCounts", symbolCounts, 24);
-    emitColumn(out, "std::uint16_t", "kSymbolLabelCounts", symbolLabels, 24);
+    for (size_t i = 0; i < art::pack::kColumnCount; ++i) {
+        const art::pack::Column& column = art::pack::kColumns[i];
+        emitColumn(out, cppType(column.cell), column.name, c.columns[i], cellsPerLine(column.cell));
+    }
     out << "\n}  // namespace\n\n";
     if (!ns.empty()) out << "namespace " << ns << " {\n\n";
     out << "void " << fn << "(rt::SymbolLibrary& library) {\n"
         << "    using namespace art::tables;\n"
         << "    load(library, {\n"
-        << "        .points = {.bytes = kPointBytes, .count = " << points.size() << "},\n"
+        << "        .points = {.bytes = kPointBytes, .count = " << c.points << "},\n"
         << "        .verbs = kVerbs,\n"
         << "        .stops = {.offsets = kStopOffsets, .colors = kStopColors},\n"
         << "        .gradients = {.kinds = kGradientKinds, .stopCounts = kGradientStopCounts, "
            ".numbers = kGradientNumbers, .count = "
-        << gradientKinds.size() << "},\n"
+        << c.gradients << "},\n"
         << "        .layers = {.verbCounts = kLayerVerbCounts, .repeats = kLayerRepeats, .flags = kLayerFlags,\n"
         << "                   .strokeStyles = kLayerStrokeStyles, .fills = kLayerFills, .strokes = kLayerStrokes,\n"
         << "                   .strokeWidths = kLayerStrokeWidths, .miterLimits = kLayerMiterLimits,\n"
         << "                   .opacities = kLayerOpacities},\n"
         << "        .keys = {.frames = kKeyFrames, .eases = kKeyEases, .flags = kKeyFlags, .numbers = kKeyNumbers, "
            ".count = "
-        << keyFrames.size() << "},\n"
+        << c.keys << "},\n"
         << "        .placements = {.instanceNames = kPlacementNames, .symbols = kPlacementSymbols,\n"
         << "                       .from = kPlacementFrom, .to = kPlacementTo, .keyCounts = kPlacementKeyCounts},\n"
         << "        .labels = {.names = kLabelNames, .frames = kLabelFrames},\n"
         << "        .symbols = {.names = kSymbolNames, .kinds = kSymbolKinds, .frameCounts = kSymbolFrameCounts,\n"
         << "                    .counts = kSymbolCounts, .labelCounts = kSymbolLabelCounts, .count = "
-        << symbolNames.size() << "},\n"
+        << c.symbols << "},\n"
         << "    });\n"
         << "}\n";
     if (!ns.empty()) out << "\n}  // namespace " << ns << "\n";

@@ -1,5 +1,6 @@
-// svg_import: turns SVG files into generated C++ symbol tables.
-//   svg_import --out FILE.cpp [--function ns::name] [--reference FILE.svg]... FILE.svg...
+// svg_import: turns SVG files into generated C++ symbol tables, or into an art
+// pack (src/art/symbols/art_pack.h) that a host loads at run time.
+//   svg_import (--out FILE.cpp [--function ns::name] | --pack FILE) [--reference FILE.svg]... FILE.svg...
 // Exits 1 with "file:line: what" on stderr for the first problem found.
 #include <cstdio>
 #include <cstring>
@@ -14,24 +15,39 @@
 
 namespace {
 
+// Writes only when the bytes changed, so an unchanged import rebuilds nothing.
+bool writeIfChanged(const std::string& path, const std::string& bytes) {
+    std::ifstream old(path, std::ios::binary);
+    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (previous == bytes) return true;
+    std::ofstream o(path, std::ios::binary | std::ios::trunc);
+    o << bytes;
+    if (o) return true;
+    std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+    return false;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: svg_import --out FILE.cpp [--function ns::name] [--reference FILE.svg]... FILE.svg...\n");
+                 "usage: svg_import (--out FILE.cpp [--function ns::name] | --pack FILE) [--reference FILE.svg]... "
+                 "FILE.svg...\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, function = "art::defineSymbols";
+    std::string out, pack, function = "art::defineSymbols";
     std::vector<std::string> files, references;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" || a == "--function" || a == "--reference") {
+        if (a == "--out" || a == "--pack" || a == "--function" || a == "--reference") {
             if (i + 1 >= argc) return usage();
             std::string v = argv[++i];
             if (a == "--out")
                 out = v;
+            else if (a == "--pack")
+                pack = v;
             else if (a == "--function")
                 function = v;
             else
@@ -42,21 +58,12 @@ int main(int argc, char** argv) {
             files.push_back(a);
         }
     }
-    if (out.empty() || files.empty()) return usage();
+    if (out.empty() == pack.empty() || files.empty()) return usage();
     try {
         svg::ImportResult r = svg::importFiles(files, references);
-        std::string code = svg::writeCpp(r, function, std::to_string(files.size()) + " SVG files");
-        // Write only when the text changed, so an unchanged import rebuilds nothing.
-        std::ifstream old(out, std::ios::binary);
-        std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-        if (previous != code) {
-            std::ofstream o(out, std::ios::binary | std::ios::trunc);
-            o << code;
-            if (!o) {
-                std::fprintf(stderr, "%s: cannot write\n", out.c_str());
-                return 1;
-            }
-        }
+        const std::string bytes = out.empty() ? svg::writePack(r)
+                                              : svg::writeCpp(r, function, std::to_string(files.size()) + " SVG files");
+        if (!writeIfChanged(out.empty() ? pack : out, bytes)) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

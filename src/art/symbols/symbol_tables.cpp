@@ -42,7 +42,7 @@ private:
 // the point before each layer's first), so any symbol can be built alone.
 class TableSource : public rt::SymbolSource {
 public:
-    explicit TableSource(const Tables& t) : t_(t) {
+    TableSource(const Tables& t, std::shared_ptr<const void> storage) : t_(t), storage_(std::move(storage)) {
         const Symbols& s = t.symbols;
         symbols_.resize(s.count);
         std::uint32_t label = 0, layer = 0, placement = 0, key = 0;
@@ -227,6 +227,7 @@ private:
     }
 
     Tables t_;
+    std::shared_ptr<const void> storage_;  // what t_ points into, when it is not constant data
     std::vector<SymbolStart> symbols_;
     std::vector<LayerStart> layers_;
     std::vector<std::uint32_t> firstStops_;
@@ -236,6 +237,8 @@ private:
 
 }  // namespace
 
-void load(rt::SymbolLibrary& library, const Tables& t) { library.addSource(std::make_shared<TableSource>(t)); }
+void load(rt::SymbolLibrary& library, const Tables& t, std::shared_ptr<const void> storage) {
+    library.addSource(std::make_shared<TableSource>(t, std::move(storage)));
+}
 
 }  // namespace art::tables

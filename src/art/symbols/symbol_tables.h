@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "runtime/symbol.h"
 
@@ -112,6 +113,8 @@ struct Tables {
 };
 
 // Adds every symbol of the tables to `library`, each built on first use.
-void load(rt::SymbolLibrary& library, const Tables& tables);
+// `storage` is kept with them, for tables that point into memory of their own
+// (an art pack's) rather than into constant data.
+void load(rt::SymbolLibrary& library, const Tables& tables, std::shared_ptr<const void> storage = nullptr);
 
 }  // namespace art::tables

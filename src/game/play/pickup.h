@@ -3,11 +3,11 @@
 // an item run this one template with their own target, scale and delay.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "game/state/my_var.h"
 #include "runtime/display_object.h"
+#include "runtime/function.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ struct PickupSpec {
     bool takesLock = true;
     bool MyVarRecord::*flag = nullptr;  // the item's _taken flag
     std::string icon;                   // its icon in the bar
-    std::function<void()> after;        // the owner's follow-up, once the icon is in the bar
+    rt::Function<void()> after;        // the owner's follow-up, once the icon is in the bar
 };
 
 // The glow every pickup wears while it flies.

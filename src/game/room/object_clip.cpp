@@ -4,6 +4,7 @@
 #include "game/play/pickup.h"
 #include "game/play/view_table.h"
 #include "game/room/item_pictures.h"
+#include "runtime/function.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void ObjectClip::cue(const char* name) const {
     if (GameScreen* gs = screen()) gs->playSound(name);
 }
 
-void ObjectClip::arm(rt::DisplayObject* control, const std::string& handler, std::function<void()> action) {
+void ObjectClip::arm(rt::DisplayObject* control, const std::string& handler, rt::Function<void()> action) {
     if (!control || mirror()) return;
     control->setButtonMode(true);
     control->setMouseChildren(false);
@@ -73,8 +74,8 @@ void ObjectClip::disarm(rt::DisplayObject* control, const std::string& handler) 
     control->setButtonMode(false);
 }
 
-void ObjectClip::addStateAnimation(const StateAnimation& a, std::function<void()> onFirst,
-                                   std::function<void()> onRest) {
+void ObjectClip::addStateAnimation(const StateAnimation& a, rt::Function<void()> onFirst,
+                                   rt::Function<void()> onRest) {
     addFrameScript(a.first, [this, a, onFirst] {
         cue(a.cue);
         lock();
@@ -87,7 +88,7 @@ void ObjectClip::addStateAnimation(const StateAnimation& a, std::function<void()
     });
 }
 
-void ObjectClip::pickUp(rt::DisplayObject& item, const ItemPickup& how, std::function<void()> after) {
+void ObjectClip::pickUp(rt::DisplayObject& item, const ItemPickup& how, rt::Function<void()> after) {
     GameScreen* gs = screen();
     const ItemPictureRow* row = itemPictureByChild(how.child);
     Flag flag = how.taken ? how.taken : row ? row->taken : nullptr;

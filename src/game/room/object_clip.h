@@ -6,12 +6,12 @@
 // with every control, cue and lock left out.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/state/my_var.h"
 #include "runtime/clip.h"
+#include "runtime/function.h"
 
 namespace game {
 
@@ -66,14 +66,14 @@ protected:
     void unlock() const;
     void cue(const char* name) const;
     // Arms a tap control: it disarms itself, then acts. Mirrors arm nothing.
-    void arm(rt::DisplayObject* control, const std::string& handler, std::function<void()> action);
+    void arm(rt::DisplayObject* control, const std::string& handler, rt::Function<void()> action);
     void disarm(rt::DisplayObject* control, const std::string& handler);
     // Installs the pattern's three frame actions; `onFirst` runs on the first
     // frame after the cue and the lock, `onRest` after the stop.
-    void addStateAnimation(const StateAnimation& a, std::function<void()> onFirst, std::function<void()> onRest);
+    void addStateAnimation(const StateAnimation& a, rt::Function<void()> onFirst, rt::Function<void()> onRest);
     // Picks up the item child: "collect", glow, lock, flag set, the flight
     // and fade, then the icon in the bar; `after` runs once it is there.
-    void pickUp(rt::DisplayObject& item, const ItemPickup& how, std::function<void()> after);
+    void pickUp(rt::DisplayObject& item, const ItemPickup& how, rt::Function<void()> after);
     // Leaves mirrors inert for the finger: taps go to the wall's hotspots.
     void onAttachedToStage() override;
 

@@ -1,6 +1,7 @@
 #include "rating_prompt.h"
 
 #include "game/services.h"
+#include "runtime/function.h"
 #include "runtime/text_field.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void setLabel(rt::DisplayObject* parent, const char* path, const std::string& te
 }
 }  // namespace
 
-RatingPrompt::RatingPrompt(Config config, std::shared_ptr<rt::Clip> dialog, std::function<void(Outcome)> onEvent)
+RatingPrompt::RatingPrompt(Config config, std::shared_ptr<rt::Clip> dialog, rt::Function<void(Outcome)> onEvent)
     : config_(std::move(config)),
       dialog_(std::move(dialog)),
       onEvent_(std::move(onEvent)),

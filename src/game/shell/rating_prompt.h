@@ -3,11 +3,11 @@
 // in-game dialog, since no platform prompt exists on our hosts.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "runtime/clip.h"
+#include "runtime/function.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ public:
 
     // `dialog` is the drawn dialog (title, message, three buttons), added by
     // the caller above everything else and hidden here.
-    RatingPrompt(Config config, std::shared_ptr<rt::Clip> dialog, std::function<void(Outcome)> onEvent);
+    RatingPrompt(Config config, std::shared_ptr<rt::Clip> dialog, rt::Function<void(Outcome)> onEvent);
 
     // One more use of the app; shows the prompt when the threshold is reached.
     void countUse();
@@ -44,7 +44,7 @@ private:
 
     Config config_;
     std::shared_ptr<rt::Clip> dialog_;
-    std::function<void(Outcome)> onEvent_;
+    rt::Function<void(Outcome)> onEvent_;
     bool autoPrompt_ = true;
     bool never_ = false;
     int uses_ = 0;

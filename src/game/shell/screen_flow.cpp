@@ -1,5 +1,6 @@
 #include "screen_flow.h"
 
+#include "game/entry.h"
 #include "game/play/game_screen.h"
 #include "game/services.h"
 #include "game/shell/app_root.h"
@@ -31,7 +32,7 @@ const ScreenControl kControls[] = {
          bool shown = platform().openWebView(platform().setting("moreAppsUrl"));
          if (f.appRoot()) f.appRoot()->sw_view = shown;
      }},
-    {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoScreen("game"); }},
+    {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoGameOnceDrawn(); }},
     {"ins", "backBut", "backFun", [](ScreenFlow& f) { f.gotoScreen("start"); }},
     {"cong", "plyAgain", "againFunc",
      [](ScreenFlow& f) {
@@ -82,6 +83,24 @@ void ScreenFlow::startUp() {
 }
 
 void ScreenFlow::gotoScreen(const std::string& label) { gotoAndStop(label); }
+
+// The phone build fetches the room's art while the title shows; should it not
+// be in yet, the loading indicator turns until it is.
+void ScreenFlow::gotoGameOnceDrawn() {
+    if (roomArtIn()) return gotoScreen("game");
+    if (childByName("artLoader")) return;
+    auto loader = theStage().library().createClip("ScreenFlow.bLoader");
+    loader->setName("artLoader");
+    loader->setX(400);
+    loader->setY(220);
+    addChild(loader);
+    addEventListener(rt::EventType::EnterFrame, "artWait", [this](rt::Event&) {
+        if (!roomArtIn()) return;
+        removeEventListener(rt::EventType::EnterFrame, "artWait");
+        if (DisplayObject* l = childByName("artLoader")) removeChild(l);
+        if (screen() == "how") gotoScreen("game");
+    });
+}
 
 void ScreenFlow::enterScreen(const std::string& label) {
     stop();

@@ -34,6 +34,8 @@ public:
 
     // Screens and dialog.
     void gotoScreen(const std::string& label);
+    // To the game screen, once the room's art is in.
+    void gotoGameOnceDrawn();
     void reset();
     void gamepfun();
     void cfun();

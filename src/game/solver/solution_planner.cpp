@@ -51,7 +51,7 @@ void pathTo(const std::vector<Walked>& walked, size_t i, std::vector<size_t>& mo
 }  // namespace
 
 PlanStep planStep(const LevelModel& model, const std::vector<bool>& at, const std::vector<int>& marks,
-                  const std::function<bool(const std::vector<bool>&)>& canEscape) {
+                  const rt::Function<bool(const std::vector<bool>&)>& canEscape) {
     PlanStep step;
     std::set<int> landmarkSet(marks.begin(), marks.end());
     std::vector<Walked> walked = walkAround(model, at);
@@ -101,7 +101,7 @@ PlanStep planStep(const LevelModel& model, const std::vector<bool>& at, const st
 }
 
 Plan planToEscape(const LevelModel& model, const std::vector<bool>& from, const std::vector<int>& marks,
-                  const std::function<bool(const std::vector<bool>&)>& canEscape) {
+                  const rt::Function<bool(const std::vector<bool>&)>& canEscape) {
     Plan plan;
     std::vector<bool> at = from;
     for (int n = 0; n < 1000; ++n) {

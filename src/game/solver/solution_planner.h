@@ -6,10 +6,10 @@
 // walkthrough's hints use it as it is.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "game/solver/level_model.h"
+#include "runtime/function.h"
 
 namespace game::solver {
 
@@ -33,10 +33,10 @@ struct PlanStep {
     bool escapes = false;
 };
 PlanStep planStep(const LevelModel& model, const std::vector<bool>& at, const std::vector<int>& landmarks,
-                  const std::function<bool(const std::vector<bool>&)>& canEscape);
+                  const rt::Function<bool(const std::vector<bool>&)>& canEscape);
 
 // `canEscape` tells whether a state still has the escape in reach.
 Plan planToEscape(const LevelModel& model, const std::vector<bool>& from, const std::vector<int>& landmarks,
-                  const std::function<bool(const std::vector<bool>&)>& canEscape);
+                  const rt::Function<bool(const std::vector<bool>&)>& canEscape);
 
 }  // namespace game::solver

@@ -7,6 +7,7 @@
 #include "glow.h"
 #include "image_cache.h"
 #include "raster_cache.h"
+#include "runtime/function.h"
 #include "text_utf8.h"
 
 namespace hosts {
@@ -330,7 +331,7 @@ void CairoCanvas::markDeviceInk(const rt::Rect& box) {
 }
 
 bool CairoCanvas::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                             const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact) {
+                             const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact) {
     if (!rasterCaching_) return false;
     // Inside a layer everything counts (a glow blurs it all), and a clip of a
     // mask's path would be drawn differently where it meets the region.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/canvas.h"
+#include "runtime/function.h"
 
 namespace hosts {
 
@@ -45,7 +46,7 @@ public:
         nextLayerKey_ = contentKey;
     }
     bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
+                    const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
     bool rastersComplexShapes() const override { return rasterCaching_; }
 
     // Whether the surface is usable (creation can fail for absurd sizes).

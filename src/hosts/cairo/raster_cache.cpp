@@ -4,6 +4,7 @@
 
 #include "cairo_canvas.h"
 #include "cairo_paint.h"
+#include "runtime/function.h"
 
 namespace hosts {
 
@@ -45,7 +46,7 @@ RasterCache::RasterCache() = default;
 RasterCache::~RasterCache() = default;
 
 bool RasterCache::draw(CairoCanvas& target, std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                       const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact,
+                       const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact,
                        const std::vector<rt::Rect>* only) {
     cairo_matrix_t cm;
     cairo_get_matrix(target.context(), &cm);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/canvas.h"
+#include "runtime/function.h"
 
 namespace hosts {
 
@@ -27,7 +27,7 @@ public:
     // would land off the pixel grid it was rendered on), blitted only inside
     // `only` when given. False when the subtree is too large to keep as a raster.
     bool draw(CairoCanvas& target, std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-              const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false,
+              const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false,
               const std::vector<rt::Rect>* only = nullptr);
     // Ages every raster by one frame and drops those not drawn for a while.
     void endFrame();

@@ -11,11 +11,11 @@
 // part and is the same clipped or not.
 #pragma once
 
-#include <functional>
 
 #include "hosts/cairo/cairo_canvas.h"
 #include "hosts/cairo/stage_render.h"
 #include "runtime/damage.h"
+#include "runtime/function.h"
 #include "runtime/stage.h"
 
 namespace hosts {
@@ -33,7 +33,7 @@ public:
 
     // What the host draws over the stage, in the same pass: `stageToDevice`
     // maps stage coordinates to the canvas's pixels.
-    using Overlay = std::function<void(rt::Canvas&, const rt::Matrix& stageToDevice)>;
+    using Overlay = rt::Function<void(rt::Canvas&, const rt::Matrix& stageToDevice)>;
 
     // Draws what `changed` covers (stage coordinates, from Stage::takeDamage;
     // all of it when all()) and then `over`. Returns the device pixels that

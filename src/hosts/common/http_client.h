@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
@@ -33,7 +33,7 @@ inline constexpr const char* kConnectionFailed = "connection failed";
 
 class HttpClient {
 public:
-    using Done = std::function<void(const rt::HttpResult&)>;
+    using Done = rt::Function<void(const rt::HttpResult&)>;
 
     explicit HttpClient(HttpLimits limits = {});
     ~HttpClient();

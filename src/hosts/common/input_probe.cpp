@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "runtime/function.h"
+
 namespace hosts {
 
 namespace {
@@ -58,7 +60,7 @@ void appendOutline(std::string& out, const rt::XmlElement& e) {
     }
 }
 
-void probeUrl(rt::Platform& platform, const std::string& url, std::function<void(const std::string&)> done) {
+void probeUrl(rt::Platform& platform, const std::string& url, rt::Function<void(const std::string&)> done) {
     if (platform.openUrl(url)) return done("open");
     bool viewed = platform.openWebView(url);
     if (viewed) platform.closeWebView();
@@ -78,7 +80,7 @@ std::string xmlOutline(const rt::XmlElement& e) {
 }
 
 void probeInput(rt::Platform& platform, ProbeKind kind, const std::string& input,
-                std::function<void(const std::string&)> done) {
+                rt::Function<void(const std::string&)> done) {
     switch (kind) {
         case ProbeKind::Xml: {
             auto doc = platform.parseXml(input);

@@ -5,9 +5,9 @@
 // cases in tests/data/hostile/ is judged alike everywhere.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
@@ -27,6 +27,6 @@ std::string xmlOutline(const rt::XmlElement& e);
 //   openWebView refused it and httpGet failed without a response; otherwise
 //   which of them let it through.
 void probeInput(rt::Platform& platform, ProbeKind kind, const std::string& input,
-                std::function<void(const std::string&)> done);
+                rt::Function<void(const std::string&)> done);
 
 }  // namespace hosts

@@ -7,6 +7,7 @@
 #include "hosts/common/image_decoder.h"
 #include "hosts/common/xml_adapter.h"
 #include "hosts/common/trace_text.h"
+#include "runtime/function.h"
 
 namespace hosts {
 
@@ -99,7 +100,7 @@ void HeadlessPlatform::traceHttpOutcome(const std::string& url, const rt::HttpRe
         emit("http fail " + traceText(url) + " " + traceText(r.error));
 }
 
-void HeadlessPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) {
+void HeadlessPlatform::httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) {
     emit("http get " + traceText(req.url));
     rt::HttpRequest bounded = withHostLimits(req);
     if (network_) {
@@ -128,7 +129,7 @@ std::size_t HeadlessPlatform::pendingHttp() const { return http_.pending() + (ne
 std::optional<rt::XmlElement> HeadlessPlatform::parseXml(const std::string& text) { return hosts::parseXml(text); }
 
 void HeadlessPlatform::decodeImage(const std::string& bytes,
-                                   std::function<void(std::shared_ptr<const rt::Image>)> done) {
+                                   rt::Function<void(std::shared_ptr<const rt::Image>)> done) {
     DecodedImage decoded = hosts::decodeImage(bytes);
     if (!decoded.image) debugLog("image not decoded: " + decoded.error);
     images_.push_back({std::move(decoded.image), std::move(done)});
@@ -164,7 +165,7 @@ void HeadlessPlatform::closeWebView() {
 }
 
 std::unique_ptr<rt::VideoPlayer> HeadlessPlatform::createVideoPlayer(const std::string& videoId,
-                                                                     std::function<void(rt::VideoEvent, int)> onEvent) {
+                                                                     rt::Function<void(rt::VideoEvent, int)> onEvent) {
     return video_.create(videoId, std::move(onEvent));
 }
 

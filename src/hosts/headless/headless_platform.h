@@ -14,7 +14,6 @@
 // images) are delivered by pump(), between frames, never inside the call.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,13 +23,14 @@
 #include "hosts/common/settings.h"
 #include "hosts/headless/headless_video.h"
 #include "hosts/headless/virtual_http.h"
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
 
 class HeadlessPlatform : public rt::Platform {
 public:
-    using TraceSink = std::function<void(const std::string&)>;
+    using TraceSink = rt::Function<void(const std::string&)>;
 
     explicit HeadlessPlatform(TraceSink sink, Settings settings = Settings());
     ~HeadlessPlatform() override;
@@ -43,15 +43,15 @@ public:
     void setSoundVolume(rt::SoundHandle h, double volume) override;
     void stopSound(rt::SoundHandle h) override;
     void stopAllSounds() override;
-    void httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) override;
+    void httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) override;
     std::optional<rt::XmlElement> parseXml(const std::string& text) override;
-    void decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) override;
+    void decodeImage(const std::string& bytes, rt::Function<void(std::shared_ptr<const rt::Image>)> done) override;
     bool openUrl(const std::string& url) override;
     bool openWebView(const std::string& url) override;
     void closeWebView() override;
     bool webViewOpen() const override { return webViewOpen_; }
     std::unique_ptr<rt::VideoPlayer> createVideoPlayer(const std::string& videoId,
-                                                       std::function<void(rt::VideoEvent, int)> onEvent) override;
+                                                       rt::Function<void(rt::VideoEvent, int)> onEvent) override;
     void keepAwake(bool on) override;
     void exitApp() override;
     void debugLog(const std::string& line) override;
@@ -116,7 +116,7 @@ private:
 
     struct PendingImage {
         std::shared_ptr<const rt::Image> image;
-        std::function<void(std::shared_ptr<const rt::Image>)> done;
+        rt::Function<void(std::shared_ptr<const rt::Image>)> done;
     };
     std::vector<PendingImage> images_;
 

@@ -3,19 +3,19 @@
 // and passes on events a script sends.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
 
 class HeadlessVideo {
 public:
-    using Trace = std::function<void(const std::string&)>;
-    using OnEvent = std::function<void(rt::VideoEvent, int)>;
+    using Trace = rt::Function<void(const std::string&)>;
+    using OnEvent = rt::Function<void(rt::VideoEvent, int)>;
 
     explicit HeadlessVideo(Trace trace) : trace_(std::move(trace)) {}
 

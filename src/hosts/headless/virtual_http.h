@@ -4,24 +4,24 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
 
 // The outcome for a URL, or nullopt to let the request hang.
-using HttpResponder = std::function<std::optional<rt::HttpResult>(const std::string& url)>;
+using HttpResponder = rt::Function<std::optional<rt::HttpResult>(const std::string& url)>;
 
 // Fails every request with the error "offline".
 HttpResponder offlineResponder();
 
 class VirtualHttp {
 public:
-    using Done = std::function<void(const rt::HttpResult&)>;
+    using Done = rt::Function<void(const rt::HttpResult&)>;
 
     explicit VirtualHttp(HttpResponder responder = offlineResponder()) : responder_(std::move(responder)) {}
 

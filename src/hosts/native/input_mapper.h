@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <map>
 
+#include "runtime/function.h"
 #include "runtime/stage.h"
 
 namespace hosts {
@@ -22,8 +22,8 @@ public:
 
     // Something drawn over the stage (the video stand-in) may take a press
     // before the stage sees it; it then also gets the release.
-    std::function<bool(rt::Point)> claimPress;
-    std::function<void(rt::Point)> releaseClaimed;
+    rt::Function<bool(rt::Point)> claimPress;
+    rt::Function<void(rt::Point)> releaseClaimed;
 
     struct Outcome {
         bool quit = false;

@@ -10,6 +10,7 @@
 #include "hosts/common/image_decoder.h"
 #include "hosts/common/trace_text.h"
 #include "hosts/common/xml_adapter.h"
+#include "runtime/function.h"
 
 namespace hosts {
 
@@ -69,13 +70,13 @@ void NativePlatform::stopAllSounds() { audio_.stopAll(); }
 
 // --- network -------------------------------------------------------------------
 
-void NativePlatform::httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) {
+void NativePlatform::httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) {
     http_.get(req, std::move(done));
 }
 
 std::optional<rt::XmlElement> NativePlatform::parseXml(const std::string& text) { return hosts::parseXml(text); }
 
-void NativePlatform::decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) {
+void NativePlatform::decodeImage(const std::string& bytes, rt::Function<void(std::shared_ptr<const rt::Image>)> done) {
     DecodedImage decoded = hosts::decodeImage(bytes);
     if (!decoded.image) debugLog("image: " + decoded.error);
     due_.push_back([done = std::move(done), image = std::move(decoded.image)] {
@@ -91,7 +92,7 @@ bool NativePlatform::settleNetwork(int maxMs) {
 
 void NativePlatform::pump(int waitMs) {
     http_.poll(due_.empty() ? waitMs : 0);
-    std::vector<std::function<void()>> now;
+    std::vector<rt::Function<void()>> now;
     now.swap(due_);  // outcomes that callbacks queue now wait for the next pump
     for (auto& f : now) f();
     videos_.deliver();
@@ -126,7 +127,7 @@ bool NativePlatform::openWebView(const std::string& url) {
 void NativePlatform::closeWebView() {}
 
 std::unique_ptr<rt::VideoPlayer> NativePlatform::createVideoPlayer(const std::string& videoId,
-                                                                   std::function<void(rt::VideoEvent, int)> onEvent) {
+                                                                   rt::Function<void(rt::VideoEvent, int)> onEvent) {
     return videos_.create(videoId, std::move(onEvent));
 }
 

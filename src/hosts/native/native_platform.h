@@ -4,13 +4,13 @@
 // video player. Outcomes are queued and handed over by pump(), between frames.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/common/http_client.h"
 #include "hosts/common/settings.h"
+#include "runtime/function.h"
 #include "runtime/platform.h"
 #include "sdl_audio.h"
 #include "video_stand_in.h"
@@ -21,7 +21,7 @@ struct NativePlatformOptions {
     // false: URLs are written to the log instead of being opened (tests, CI).
     bool openBrowser = true;
     // Where debug lines go (stderr when empty).
-    std::function<void(const std::string&)> log;
+    rt::Function<void(const std::string&)> log;
 };
 
 class NativePlatform : public rt::Platform {
@@ -35,16 +35,16 @@ public:
     void stopSound(rt::SoundHandle h) override;
     void stopAllSounds() override;
 
-    void httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) override;
+    void httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) override;
     std::optional<rt::XmlElement> parseXml(const std::string& text) override;
-    void decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) override;
+    void decodeImage(const std::string& bytes, rt::Function<void(std::shared_ptr<const rt::Image>)> done) override;
 
     bool openUrl(const std::string& url) override;
     bool openWebView(const std::string& url) override;
     void closeWebView() override;
     bool webViewOpen() const override { return false; }  // pages open in the system browser
     std::unique_ptr<rt::VideoPlayer> createVideoPlayer(const std::string& videoId,
-                                                       std::function<void(rt::VideoEvent, int)> onEvent) override;
+                                                       rt::Function<void(rt::VideoEvent, int)> onEvent) override;
     void keepAwake(bool on) override;
     void setPointerVisible(bool visible) override;
     void exitApp() override;
@@ -68,7 +68,7 @@ private:
     SdlAudio& audio_;
     NativePlatformOptions options_;
     HttpClient http_;
-    std::vector<std::function<void()>> due_;  // outcomes known now, delivered by pump()
+    std::vector<rt::Function<void()>> due_;  // outcomes known now, delivered by pump()
     VideoStandIns videos_;
     bool exitRequested_ = false;
 };

@@ -3,12 +3,12 @@
 // when its play control is tapped, opens the video's page in the browser.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/canvas.h"
+#include "runtime/function.h"
 #include "runtime/platform.h"
 
 namespace hosts {
@@ -20,8 +20,8 @@ std::string videoPageUrl(const std::string& videoId);
 // events are due. Positions and sizes are in stage pixels.
 class VideoStandIns {
 public:
-    using Events = std::function<void(rt::VideoEvent, int)>;
-    using OpenUrl = std::function<bool(const std::string&)>;
+    using Events = rt::Function<void(rt::VideoEvent, int)>;
+    using OpenUrl = rt::Function<bool(const std::string&)>;
 
     explicit VideoStandIns(OpenUrl open) : open_(std::move(open)) {}
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/function.h"
 #include "runtime/render.h"
 #include "runtime/number_text.h"
 
@@ -331,7 +332,7 @@ void DrawList::dropRaster(std::uint64_t key) {
 }
 
 bool DrawList::drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                          const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool /*exact*/) {
+                          const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool /*exact*/) {
     if (localBounds.isEmpty() || !render) return false;
     const rt::Matrix m = transform_;
     auto it = rasters_.find(key);

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "draw_ops.h"
 #include "runtime/canvas.h"
 #include "runtime/damage.h"
+#include "runtime/function.h"
 #include "runtime/stage.h"
 
 namespace web {
@@ -22,7 +22,7 @@ namespace web {
 class DrawList : public rt::Canvas {
 public:
     // Measures the width of text in a CSS font, in the font's own units.
-    using Measurer = std::function<double(const std::string& cssFont, const std::string& text)>;
+    using Measurer = rt::Function<double(const std::string& cssFont, const std::string& text)>;
 
     explicit DrawList(Measurer measure);
 
@@ -54,7 +54,7 @@ public:
     void beginLayer(double alpha, const rt::GlowFilter* glow) override;
     void endLayer() override;
     bool drawCached(std::uint64_t key, std::uint64_t version, const rt::Rect& localBounds,
-                    const std::function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
+                    const rt::Function<void(rt::Canvas&, const rt::Matrix&)>& render, bool exact = false) override;
 
     // Rasters the page keeps (for tests and the benchmark).
     std::size_t cachedRasters() const { return rasters_.size(); }

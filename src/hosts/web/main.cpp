@@ -34,6 +34,15 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
 // still waits for its fonts; room_start builds it otherwise.
 EMSCRIPTEN_KEEPALIVE void room_prepare() { game::library(); }
 
+// The room's art pack, fetched by the page once the title shows; 0 when the
+// bytes are not a good pack (the reason goes to the console).
+EMSCRIPTEN_KEEPALIVE int room_art(const std::uint8_t* bytes, std::size_t size) {
+    std::string why;
+    if (game::addRoomArt(bytes, size, &why)) return 1;
+    web::trace("room art refused: " + why);
+    return 0;
+}
+
 // `demo` starts the runtime's demo scene instead of the game (the page's ?demo).
 // Nothing is drawn yet: the first room_tick draws, in a task of its own.
 EMSCRIPTEN_KEEPALIVE void room_start(std::uint32_t seedLow, std::uint32_t seedHigh, int width, int height,

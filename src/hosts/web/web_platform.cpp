@@ -5,6 +5,7 @@
 #include "hosts/common/xml_guard.h"
 #include "image_header.h"
 #include "js_imports.h"
+#include "runtime/function.h"
 #include "xml_wire.h"
 
 namespace web {
@@ -61,7 +62,7 @@ void WebPlatform::stopAllSounds() { room_js_stop_all_sounds(); }
 
 // --- network --------------------------------------------------------------------------
 
-void WebPlatform::httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) {
+void WebPlatform::httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) {
     if (!done) return;
     if (!rt::isWebUrl(req.url)) {
         trace("http refused " + req.url);
@@ -104,7 +105,7 @@ std::optional<rt::XmlElement> WebPlatform::parseXml(const std::string& text) {
     return e;
 }
 
-void WebPlatform::decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) {
+void WebPlatform::decodeImage(const std::string& bytes, rt::Function<void(std::shared_ptr<const rt::Image>)> done) {
     if (!done) return;
     std::string why;
     if (!imageWithinCaps(bytes, &why)) {
@@ -160,7 +161,7 @@ void WebPlatform::closeWebView() {
 }
 
 std::unique_ptr<rt::VideoPlayer> WebPlatform::createVideoPlayer(const std::string& videoId,
-                                                                std::function<void(rt::VideoEvent, int)> onEvent) {
+                                                                rt::Function<void(rt::VideoEvent, int)> onEvent) {
     int id = nextId_++;
     videos_[id] = std::move(onEvent);
     room_js_video_create(id, videoId.data(), videoId.size());
@@ -189,7 +190,7 @@ std::string WebPlatform::setting(const std::string& key, const std::string& fall
     return settings_.get(key, fallback);
 }
 
-void WebPlatform::holdUntilSettled(std::function<void()> deliver) {
+void WebPlatform::holdUntilSettled(rt::Function<void()> deliver) {
     // Run later by runDeferred, with the hold off so that it goes in then.
     deferred_.push_back([this, deliver = std::move(deliver)]() mutable {
         holdOutcomes_ = false;

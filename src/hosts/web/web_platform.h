@@ -3,12 +3,12 @@
 // frames. Requests are kept here by id until their outcome arrives.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/function.h"
 #include "runtime/platform.h"
 #include "settings.h"
 
@@ -26,16 +26,16 @@ public:
     void stopSound(rt::SoundHandle h) override;
     void stopAllSounds() override;
 
-    void httpGet(const rt::HttpRequest& req, std::function<void(const rt::HttpResult&)> done) override;
+    void httpGet(const rt::HttpRequest& req, rt::Function<void(const rt::HttpResult&)> done) override;
     std::optional<rt::XmlElement> parseXml(const std::string& text) override;
-    void decodeImage(const std::string& bytes, std::function<void(std::shared_ptr<const rt::Image>)> done) override;
+    void decodeImage(const std::string& bytes, rt::Function<void(std::shared_ptr<const rt::Image>)> done) override;
 
     bool openUrl(const std::string& url) override;
     bool openWebView(const std::string& url) override;
     void closeWebView() override;
     bool webViewOpen() const override { return webView_; }
     std::unique_ptr<rt::VideoPlayer> createVideoPlayer(const std::string& videoId,
-                                                       std::function<void(rt::VideoEvent, int)> onEvent) override;
+                                                       rt::Function<void(rt::VideoEvent, int)> onEvent) override;
     void keepAwake(bool on) override;
     void exitApp() override;
     void debugLog(const std::string& line) override;
@@ -52,7 +52,7 @@ public:
     void holdOutcomes(bool hold) { holdOutcomes_ = hold; }
 
     // Lines the host wants to see in the page's trace (tests read it).
-    void setTrace(std::function<void(const std::string&)> t) { trace_ = std::move(t); }
+    void setTrace(rt::Function<void(const std::string&)> t) { trace_ = std::move(t); }
     const Settings& settings() const { return settings_; }
 
 private:
@@ -62,16 +62,16 @@ private:
     }
 
     Settings settings_;
-    std::map<int, std::function<void(const rt::HttpResult&)>> http_;
-    std::map<int, std::function<void(std::shared_ptr<const rt::Image>)>> images_;
-    std::map<int, std::function<void(rt::VideoEvent, int)>> videos_;
+    std::map<int, rt::Function<void(const rt::HttpResult&)>> http_;
+    std::map<int, rt::Function<void(std::shared_ptr<const rt::Image>)>> images_;
+    std::map<int, rt::Function<void(rt::VideoEvent, int)>> videos_;
     std::map<std::string, std::shared_ptr<const rt::PcmSound>> sounds_;
-    std::vector<std::function<void()>> deferred_;
+    std::vector<rt::Function<void()>> deferred_;
     bool holdOutcomes_ = false;
-    void holdUntilSettled(std::function<void()> deliver);
+    void holdUntilSettled(rt::Function<void()> deliver);
     int nextId_ = 1;
     bool webView_ = false;
-    std::function<void(const std::string&)> trace_;
+    rt::Function<void(const std::string&)> trace_;
 };
 
 }  // namespace web

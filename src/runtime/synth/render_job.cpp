@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "buffer_ops.h"
 #include "det_math.h"
+#include "runtime/function.h"
 #include "voice.h"
 
 namespace rt::synth {
@@ -53,7 +53,7 @@ struct Budget {
 };
 
 // A stage of the render: does pieces while the budget lasts; true when finished.
-using Stage = std::function<bool(Budget&)>;
+using Stage = rt::Function<bool(Budget&)>;
 
 // Runs `piece(from, to)` over [0, size()) in slices of `slice`, at `cost` a sample.
 template <typename Size, typename Piece>

@@ -1,11 +1,11 @@
 // Carries out a parsed script against a stage: time, input, snapshots, prints.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "runtime/function.h"
 #include "runtime/stage.h"
 #include "script.h"
 
@@ -14,17 +14,17 @@ namespace runner {
 struct RunnerHooks {
     // Called after every step of virtual time, so the host can deliver network
     // results and player events between frames.
-    std::function<void(double nowMs)> pump;
+    rt::Function<void(double nowMs)> pump;
     // Called after every step of time and every input command (the trace's field watch).
-    std::function<void()> afterStep;
+    rt::Function<void()> afterStep;
     // Writes the stage as a PNG; false with a reason on failure.
-    std::function<bool(const std::string& file, std::string& error)> snapshot;
+    rt::Function<bool(const std::string& file, std::string& error)> snapshot;
     // Each command carried out, with every object it named replaced by the
     // stage point it acted on ("tap @412,300"), so that the same input can be
     // played on a host that knows no paths.
-    std::function<void(const std::string& line)> resolved;
+    rt::Function<void(const std::string& line)> resolved;
     // Sets a progress flag; false with a reason when it cannot be set now.
-    std::function<bool(const std::string& name, bool value, std::string& error)> setFlag;
+    rt::Function<bool(const std::string& name, bool value, std::string& error)> setFlag;
 };
 
 class ScriptRunner {

@@ -140,11 +140,13 @@ var roomBoot = (function () {
 
   // Each load, and each return to the foreground, asks whether a new version was published:
   // the browser alone checks rarely, and a phone keeps a page open for days.
-  // The worker is registered once the game has started: its install then finds
-  // every file in the HTTP cache instead of loading it a second time.
-  var registration = null;
+  // The worker is registered once the title shows and the room's art is in (or
+  // could not be had): its install then finds every file in the HTTP cache
+  // instead of loading it a second time, and the title waits for none of it.
+  var registration = null, registering = false;
   function registerWorker() {
-    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    if (registering || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    registering = true;
     // A first visit installs the worker of this version anyway; there is nothing newer to ask for.
     var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js').then(function (r) {
@@ -175,7 +177,6 @@ var roomBoot = (function () {
     roomDraw.stats.startMs = performance.now() - t0;
     roomSystem.trace('started');
     requestAnimationFrame(tick);
-    registerWorker();
     if (scriptPath !== null) runScriptOfQuery();
   }
 
@@ -210,6 +211,33 @@ var roomBoot = (function () {
     if (shown || !roomDraw.stats.frames) return;
     shown = true;
     document.body.classList.add('running');
+    fetchRoomArt();
+  }
+
+  // The room's art comes after the title is shown (the game shows its loading
+  // indicator should the player get there first); offline, it is tried again.
+  var artPending = false;
+  function fetchRoomArt() {
+    artPending = true;
+    fetch('room_art.bin').then(function (r) {
+      if (!r.ok) throw new Error('not found (' + r.status + ')');
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      var b = new Uint8Array(buffer);
+      var p = _malloc(b.length);
+      HEAPU8.set(b, p);
+      try {
+        if (!_room_art(p, b.length)) throw new Error('unreadable');
+      } finally {
+        _free(p);
+      }
+      artPending = false;
+      registerWorker();
+    }).catch(function (e) {
+      console.log('room art: ' + e.message);
+      registerWorker();
+      setTimeout(fetchRoomArt, 3000);
+    });
   }
 
   function guarded(fn) {
@@ -228,6 +256,7 @@ var roomBoot = (function () {
     loadScriptPlayer: loadScriptPlayer,
     step: step,
     stepFrame: stepFrame,
+    artPending: function () { return artPending ? 1 : 0; },
     settled: function () { guarded(function () { _room_settled(); }); },
     run: function () {
       canvas = document.getElementById('stage');
@@ -250,8 +279,8 @@ window.roomHost = {
   stats: roomDraw.stats,
   // With ?events, the game's own events so far (tests/web/play_points.js).
   events: roomSystem.eventLines,
-  // Network answers and video loads still on their way (a replay waits for them).
-  pending: function () { return roomNet.pending() + roomVideo.pending(); },
+  // Network answers, video loads and the room's art still on their way (a replay waits for them).
+  pending: function () { return roomNet.pending() + roomVideo.pending() + roomBoot.artPending(); },
   // With ?manual: the answers to this frame's requests are in (see pending); hands them over.
   settled: function () { roomBoot.settled(); },
   input: roomInput.stats,
