@@ -192,11 +192,21 @@ var roomBoot = (function () {
     registerWorker();
   }
 
-  // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
+  // The page shows the canvas once it holds the game's first frame, drawn by
+  // the first tick, and hides the painted title in the same frame. A tap made
+  // on the painted title reaches the game now; the game draws its answer next.
   function showOnceDrawn() {
     if (shown || !roomDraw.stats.frames) return;
     shown = true;
     document.body.classList.add('running');
+    var tap = (Module.roomEarlyTaps || []).shift();
+    if (Module.roomEarlyTaps) Module.roomEarlyTaps.length = 0;
+    if (tap) {
+      roomSystem.trace('early tap handed over');
+      _room_pointer(0, 1, tap.down.x, tap.down.y);
+      _room_pointer(2, 1, tap.up.x, tap.up.y);
+      wake();
+    }
   }
 
   function guarded(fn) {
