@@ -193,20 +193,28 @@ var roomBoot = (function () {
   }
 
   // The page shows the canvas once it holds the game's first frame, drawn by
-  // the first tick, and hides the painted title in the same frame. A tap made
-  // on the painted title reaches the game now; the game draws its answer next.
+  // the first tick, and hides the painted title in the same frame.
   function showOnceDrawn() {
-    if (shown || !roomDraw.stats.frames) return;
-    shown = true;
-    document.body.classList.add('running');
-    var tap = (Module.roomEarlyTaps || []).shift();
-    if (Module.roomEarlyTaps) Module.roomEarlyTaps.length = 0;
-    if (tap) {
-      roomSystem.trace('early tap handed over');
-      _room_pointer(0, 1, tap.down.x, tap.down.y);
-      _room_pointer(2, 1, tap.up.x, tap.up.y);
-      wake();
+    if (!shown && roomDraw.stats.frames) {
+      shown = true;
+      document.body.classList.add('running');
     }
+    if (shown && !earlyTapDone) handEarlyTap();
+  }
+
+  // The first tap made on the painted title reaches the game once its title
+  // screen takes input (the game traces 'screen start' then, a frame after
+  // its first); later ones were aimed at a screen that tap would have changed.
+  var earlyTapDone = false;
+  function handEarlyTap() {
+    if (roomSystem.traceLines.indexOf('screen start') < 0) return;
+    earlyTapDone = true;
+    var tap = (Module.roomEarlyTaps || [])[0];
+    if (!tap) return;
+    roomSystem.trace('early tap handed over');
+    _room_pointer(0, 1, tap.down.x, tap.down.y);
+    _room_pointer(2, 1, tap.up.x, tap.up.y);
+    wake();
   }
 
   function guarded(fn) {
