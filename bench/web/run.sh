@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web benchmarks, printing figures only: the first visit's files and bytes
 # on the wire (first_load.js), our title against a peer framework's first
-# frame (peer.js), Lighthouse (lighthouse.js) and the title's start-up tasks
-# (title_start.js). Needs the web build
+# frame (peer.js), Lighthouse (lighthouse.js), the title's start-up tasks
+# (title_start.js) and the play screen idle and during a pickup (idle.js). Needs the web build
 # (cmake --preset web && cmake --build --preset web). Each can run alone:
 # node bench/web/NAME.js [SITE].
 set -euo pipefail
@@ -23,3 +23,5 @@ echo
 node "$here/lighthouse.js" "$site"
 echo
 node "$here/title_start.js" "$site"
+echo
+node "$here/idle.js" "$site"

@@ -518,6 +518,86 @@ async function partialRedrawSession(browser, base) {
   await context.close();
 }
 
+// Compares two PNG screenshots of one size in the page: the pixels whose colour
+// differs by more than 32 in a channel, and the 3 x 3 blocks that differ all
+// over (a shift or a missing part, where edge shading alone leaves lines).
+async function comparePictures(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const load = (src) => new Promise((resolve, reject) => {
+      const i = new Image();
+      i.onload = () => resolve(i);
+      i.onerror = reject;
+      i.src = 'data:image/png;base64,' + src;
+    });
+    const images = [await load(a), await load(b)];
+    const w = images[0].width, h = images[0].height;
+    const [da, db] = images.map((img) => {
+      const c = new OffscreenCanvas(w, h).getContext('2d');
+      c.drawImage(img, 0, 0);
+      return c.getImageData(0, 0, w, h).data;
+    });
+    const far = new Uint8Array(w * h);
+    let differing = 0, patches = 0;
+    for (let i = 0; i < da.length; i += 4) {
+      const d = Math.max(Math.abs(da[i] - db[i]), Math.abs(da[i + 1] - db[i + 1]), Math.abs(da[i + 2] - db[i + 2]));
+      if (d > 32) { far[i / 4] = 1; differing++; }
+    }
+    for (let y = 1; y < h - 1; y++) {
+      for (let x = 1; x < w - 1; x++) {
+        let all = 1;
+        for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) all &= far[(y + dy) * w + x + dx];
+        patches += all;
+      }
+    }
+    return { pixels: w * h, differing, patches, sameSize: images[1].width === w && images[1].height === h };
+  }, [a.toString('base64'), b.toString('base64')]);
+}
+
+// The title painted by the page before its module runs: it is the picture
+// the game's first frame draws, it gives way in that frame, and a tap on it
+// meanwhile reaches the game. The module is held back until the test lets it go.
+async function paintedTitleSession(browser, base) {
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  let release = null;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/room.wasm', async (route) => { await held; await route.continue(); });
+  await page.goto(base);
+  const painted = () => page.evaluate(() => getComputedStyle(document.getElementById('painted')).display !== 'none');
+  check('painted title: shown while the module loads', (await painted()) &&
+        (await page.evaluate(() => !window.roomHost || roomHost.stats.frames === 0)));
+  const before = await page.screenshot({ path: path.join(shots, 'painted-title.png') });
+  // The Play button's middle in the design size (its label's box at 270, 183, 260 x 44), on the stretched stage.
+  await page.touchscreen.tap(400 * PHONE.viewport.width / 800, 205 * PHONE.viewport.height / 480);
+  release();
+  check('painted title: the game draws its first frame', await firstFrame(page));
+  check('painted title: gone in the game\'s first frame', !(await painted()));
+  const after = await page.screenshot({ path: path.join(shots, 'painted-title-game.png') });
+  check('painted title: the tap made on it was handed to the game',
+        (await traceHas(page, 'early tap handed over')) && (await traceHas(page, 'screen how')));
+  check('painted title: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+
+  // The same load untouched: the painted picture against the game's own first frame.
+  const quiet = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  const page2 = await quiet.newPage();
+  let release2 = null;
+  const held2 = new Promise((resolve) => { release2 = resolve; });
+  await page2.route('**/room.wasm', async (route) => { await held2; await route.continue(); });
+  await page2.goto(base);
+  const picture = await page2.screenshot();
+  release2();
+  await firstFrame(page2);
+  await page2.waitForTimeout(200);
+  const frame = await page2.screenshot();
+  const cmp = await comparePictures(page2, picture, frame);
+  check('painted title: the game\'s first frame is the painted picture, but for edge shading',
+        cmp.sameSize && cmp.patches === 0 && cmp.differing * 100 < cmp.pixels, JSON.stringify(cmp));
+  await quiet.close();
+  return before && after;
+}
+
 // Crisp at every pixel ratio: the canvas has the device's own pixels up to 3 to the
 // CSS pixel; the first frame already holds the title's buttons. A picture of each
 // screen the shell and the play screen draw with words, at both phone sizes.
@@ -749,6 +829,7 @@ start(site, 0, async (server, port) => {
     await partialRedrawSession(browser, base);
     await lateArtSession(browser, base);
     await crispSession(browser, base);
+    await paintedTitleSession(browser, base);
     await phoneSession(browser, base);
     await hostileSession(browser, base);
     await videoSession(browser, base);

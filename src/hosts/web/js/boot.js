@@ -3,9 +3,9 @@
 var roomBoot = (function () {
   var canvas = null, last = null, started = false, failed = false, shown = false;
   var MAX_STEP_MS = 1000, FONT_WAIT_MS = 3000;
-  // Between ticks that draw nothing: about a game frame (30 a second), less a display frame.
-  var IDLE_WAIT_MS = 20;
-  var idleTicks = 0;
+  // Between ticks that draw nothing: a game frame at 30 a second.
+  var IDLE_WAIT_MS = 1000 / 30;
+  var idleTicks = 0, idleTimer = 0;
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
   // The symbol library is built in a task of its own, while the fonts may still be on their way.
   var prepared = runtimeReady.then(function () {
@@ -25,8 +25,9 @@ var roomBoot = (function () {
     try { return fn(p, b.length); } finally { _free(p); }
   }
 
+  // The page's head has asked for the settings already (index.html).
   function loadConfig() {
-    return fetch('config.json', { cache: 'no-cache' }).then(function (r) {
+    return (Module.roomConfig || fetch('config.json', { cache: 'no-cache' })).then(function (r) {
       if (!r.ok) throw new Error('not found (' + r.status + ')');
       return r.text();
     }).then(function (text) {
@@ -110,12 +111,24 @@ var roomBoot = (function () {
       fail(e);
       return;
     }
-    // Idle (several ticks in a row drew nothing, more than a game frame's
-    // worth), the page asks for no frame of the browser's until the game's
-    // next frame is about due; animations keep the display's pace.
+    // Idle (several ticks in a row drew nothing), the game ticks from a timer,
+    // once a game frame, and the browser draws no frames of its own; a tick
+    // that draws goes back to the display's pace, as does any input (wake).
     idleTicks = drew ? 0 : idleTicks + 1;
     if (idleTicks < 3) requestAnimationFrame(tick);
-    else setTimeout(function () { requestAnimationFrame(tick); }, IDLE_WAIT_MS);
+    else idleTimer = setTimeout(tickFromTimer, IDLE_WAIT_MS);
+  }
+  function tickFromTimer() {
+    idleTimer = 0;
+    tick(performance.now());
+  }
+  // Input while idle: the game's answer is drawn at the next display frame, not a game frame later.
+  function wake() {
+    if (!idleTimer) return;
+    clearTimeout(idleTimer);
+    idleTimer = 0;
+    idleTicks = 0;
+    requestAnimationFrame(tick);
   }
 
   function setActive(on) {
@@ -135,6 +148,9 @@ var roomBoot = (function () {
     window.addEventListener('pagehide', function () { setActive(false); });
     window.addEventListener('pageshow', function (e) { if (e.persisted) setActive(true); });
     window.addEventListener('resize', relayout);
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'keydown', 'input'].forEach(function (type) {
+      window.addEventListener(type, wake, { capture: true, passive: true });
+    });
     if (screen.orientation) screen.orientation.addEventListener('change', relayout);
   }
 
@@ -206,12 +222,30 @@ var roomBoot = (function () {
     });
   }
 
-  // The page shows the canvas once it holds the game's first frame, drawn by the first tick.
+  // The page shows the canvas once it holds the game's first frame, drawn by
+  // the first tick, and hides the painted title in the same frame.
   function showOnceDrawn() {
-    if (shown || !roomDraw.stats.frames) return;
-    shown = true;
-    document.body.classList.add('running');
-    fetchRoomArt();
+    if (!shown && roomDraw.stats.frames) {
+      shown = true;
+      document.body.classList.add('running');
+      fetchRoomArt();
+    }
+    if (shown && !earlyTapDone) handEarlyTap();
+  }
+
+  // The first tap made on the painted title reaches the game once its title
+  // screen takes input (the game traces 'screen start' then, a frame after
+  // its first); later ones were aimed at a screen that tap would have changed.
+  var earlyTapDone = false;
+  function handEarlyTap() {
+    if (roomSystem.traceLines.indexOf('screen start') < 0) return;
+    earlyTapDone = true;
+    var tap = (Module.roomEarlyTaps || [])[0];
+    if (!tap) return;
+    roomSystem.trace('early tap handed over');
+    _room_pointer(0, 1, tap.down.x, tap.down.y);
+    _room_pointer(2, 1, tap.up.x, tap.up.y);
+    wake();
   }
 
   // The room's art comes after the title is shown (the game shows its loading
