@@ -79,6 +79,13 @@ private:
     bdd::Node undoEffects(bdd::Node set, const Effects& effects);
     void collect(std::vector<bdd::Node*> more = {});
     void report(const std::string& what, size_t k, bdd::Node set);
+    // The hasty pace: the gap states the moves that stop lead to from a set,
+    // and the states reached by leaving the view in one of them.
+    bdd::Node gapStates(bdd::Node from);
+    bdd::Node leftInGap(bdd::Node from);
+    // The states from which a move stops in a gap, and leaving the view
+    // there leads into a set.
+    bdd::Node leavingGapInto(bdd::Node into);
 
     const LevelModel& model_;
     std::vector<bool> start_;
@@ -87,6 +94,10 @@ private:
     std::vector<int> levelOf_;  // variable -> level
     std::unordered_map<const void*, bdd::Node> condCache_;
     std::vector<bdd::Node> guards_;
+    std::vector<size_t> walks_;    // moves between views (made in full)
+    std::vector<size_t> acts_;     // the other moves made in full
+    std::vector<size_t> stops_;    // moves that stop in a gap
+    std::vector<size_t> leaving_;  // moves that may leave a gap (the hasty pace)
     bdd::Node reachable_ = bdd::False;
     bdd::Node canEscape_ = bdd::False;
     std::function<void(const std::string&)> progress_;
