@@ -127,10 +127,11 @@ void LevelSearch::collect(std::vector<bdd::Node*> more) {
     collectAt_ = std::max(collectAt_, bdd_.size() * 3);
 }
 
-// Chaining: each move's image joins the set at once, round after round. At
-// the hasty pace a state in a gap is passed through, not kept: a move stops
-// in its gap and a move between views leaves it, in one step, so the set
-// holds the states outside a gap only.
+// Chaining: each move's image joins the set at once, round after round; the
+// moves between views first, until they add nothing (a walk to any view is
+// then one round, not many). At the hasty pace a state in a gap is passed
+// through, not kept: a move stops in its gap and a move between views
+// leaves it, in one step, so the set holds the states outside a gap only.
 bdd::Node LevelSearch::reachable() {
     if (reachable_ != bdd::False) return reachable_;
     reachable_ = start();

@@ -4,9 +4,12 @@
 // assigned variables are quantified away and the constants conjoined; its
 // preimage is its guard and the target set restricted by the assignments.
 //
-// The reachable states are found by chaining: round after round, each move's
-// image joins the set at once. From where the escape is reachable is shown
-// by progress (escapeFromEverywhere), or else found by chaining back.
+// The reachable states are found by chaining: round after round, the moves
+// between views until nothing new, then each other move's image joins the
+// set at once. At the hasty pace a state in a gap is only passed through
+// (stopping there and leaving the view is one step), so the sets hold the
+// states outside a gap. From where the escape is reachable is shown by
+// progress (escapeFromEverywhere), or else found by chaining back.
 #pragma once
 
 #include <functional>
@@ -20,7 +23,8 @@
 namespace game::solver {
 
 struct LevelFigures {
-    // States outside a gap (the hasty pace's gaps are counted apart).
+    // States outside a gap (the hasty pace's gaps are counted apart, as the
+    // states the moves that stop lead to from the reachable ones).
     double reachable = 0;   // states reachable from the start
     double canEscape = 0;   // reachable states from which the escape is reachable
     double deadEnds = 0;    // reachable states from which it is not
