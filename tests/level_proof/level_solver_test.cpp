@@ -21,16 +21,26 @@ const LevelModel& model() {
     return m;
 }
 
-TEST(LevelSolver, FromLateInTheLevelNoDeadEndAndItsShortestSolutionEscapesOnTheGame) {
+const LevelModel& hastyModel() {
+    static const LevelModel m = game::solver::buildLevelModel(game::solver::Pace::Hasty);
+    return m;
+}
+
+// The moves of a solution up to where three quarters of its acting moves are made.
+std::vector<size_t> lateInTheLevel() {
     game::solver::Plan way =
         game::solver::planToEscape(model(), model().start, {}, [](const std::vector<bool>&) { return true; });
-    ASSERT_TRUE(way.reachesEscape);
-    // The moves up to where three quarters of the acting moves are made.
+    EXPECT_TRUE(way.reachesEscape);
     std::vector<size_t> prefix;
     for (int acting = 0; acting < way.acting * 3 / 4;) {
         prefix.push_back(way.moves[prefix.size()]);
         if (!game::solver::betweenViews(model().moves[prefix.back()])) ++acting;
     }
+    return prefix;
+}
+
+TEST(LevelSolver, FromLateInTheLevelNoDeadEndAndItsShortestSolutionEscapesOnTheGame) {
+    std::vector<size_t> prefix = lateInTheLevel();
     game::solver::ModelPlayer player(model());
     for (size_t m : prefix) player.play(model().moves[m]);
 
@@ -54,6 +64,33 @@ TEST(LevelSolver, FromLateInTheLevelNoDeadEndAndItsShortestSolutionEscapesOnTheG
         ASSERT_EQ(game.state(), player.state()) << "after " << mv.words;
     }
     EXPECT_TRUE(game.congratulated());
+}
+
+}  // namespace
+
+namespace {
+
+// The same late state at the hasty pace (its moves keep the waiting pace's
+// numbers): leaving views in gaps reaches more states, and still none is a
+// dead end.
+TEST(LevelSolver, FromLateInTheLevelNoDeadEndAtTheHastyPace) {
+    std::vector<size_t> prefix = lateInTheLevel();
+    game::solver::ModelPlayer waited(model()), hurried(hastyModel());
+    for (size_t m : prefix) {
+        waited.play(model().moves[m]);
+        hurried.play(hastyModel().moves[m]);
+    }
+    game::solver::LevelSearch waiting(model()), hasty(hastyModel());
+    waiting.startFrom(waited.state());
+    hasty.startFrom(hurried.state());
+    waiting.findSolution(false);
+    hasty.findSolution(false);
+    game::solver::LevelFigures w = waiting.figures(), h = hasty.figures();
+    EXPECT_GT(h.reachable, w.reachable);
+    EXPECT_GT(h.inGap, 0);
+    EXPECT_EQ(h.deadEnds, 0);
+    EXPECT_EQ(h.canEscape, h.reachable);
+    EXPECT_GT(h.escaped, 0);
 }
 
 }  // namespace

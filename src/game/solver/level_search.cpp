@@ -14,6 +14,11 @@ LevelSearch::LevelSearch(const LevelModel& model) : model_(model), start_(model.
     levelOf_.assign(varAt_.size(), 0);
     for (size_t level = 0; level < varAt_.size(); ++level) levelOf_[size_t(varAt_[level])] = int(level);
     for (const Move& m : model_.moves) guards_.push_back(cond(m.guard));
+    for (size_t m = 0; m < model_.moves.size(); ++m) {
+        if (model_.moves[m].stopOf >= 0) stops_.push_back(m);
+        else (betweenViews(model_.moves[m]) ? walks_ : acts_).push_back(m);
+        if (model_.pace == Pace::Hasty && betweenViews(model_.moves[m])) leaving_.push_back(m);
+    }
 }
 
 std::vector<bdd::Literal> LevelSearch::levels(const std::vector<bdd::Literal>& lits) const {
@@ -122,7 +127,11 @@ void LevelSearch::collect(std::vector<bdd::Node*> more) {
     collectAt_ = std::max(collectAt_, bdd_.size() * 3);
 }
 
-// Chaining: each move's image joins the set at once, round after round.
+// Chaining: each move's image joins the set at once, round after round; the
+// moves between views first, until they add nothing (a walk to any view is
+// then one round, not many). At the hasty pace a state in a gap is passed
+// through, not kept: a move stops in its gap and a move between views
+// leaves it, in one step, so the set holds the states outside a gap only.
 bdd::Node LevelSearch::reachable() {
     if (reachable_ != bdd::False) return reachable_;
     reachable_ = start();
@@ -130,11 +139,41 @@ bdd::Node LevelSearch::reachable() {
     size_t round = 0;
     do {
         before = reachable_;
-        for (size_t m = 0; m < model_.moves.size(); ++m) reachable_ = bdd_.either(reachable_, image(reachable_, m));
+        bdd::Node walked;
+        do {
+            walked = reachable_;
+            for (size_t m : walks_) reachable_ = bdd_.either(reachable_, image(reachable_, m));
+        } while (walked != reachable_);
+        for (size_t m : acts_) reachable_ = bdd_.either(reachable_, image(reachable_, m));
+        if (!stops_.empty()) reachable_ = bdd_.either(reachable_, leftInGap(reachable_));
         report("round", ++round, reachable_);
         collect({&before});
     } while (reachable_ != before);
     return reachable_;
+}
+
+// A move that stops may pass elsewhere than its gap and end in full: those
+// states are not in a gap and are left out.
+bdd::Node LevelSearch::gapStates(bdd::Node from) {
+    bdd::Node gaps = bdd::False;
+    for (size_t m : stops_) gaps = bdd_.either(gaps, image(from, m));
+    return bdd_.both(gaps, cond(model_.inGap()));
+}
+
+bdd::Node LevelSearch::leavingGapInto(bdd::Node into) {
+    bdd::Node gaps = bdd::False;
+    for (size_t m : leaving_) gaps = bdd_.either(gaps, preimage(into, m));
+    gaps = bdd_.both(gaps, cond(model_.inGap()));
+    bdd::Node out = bdd::False;
+    for (size_t m : stops_) out = bdd_.either(out, preimage(gaps, m));
+    return out;
+}
+
+bdd::Node LevelSearch::leftInGap(bdd::Node from) {
+    bdd::Node gaps = gapStates(from);
+    bdd::Node out = bdd::False;
+    for (size_t m : leaving_) out = bdd_.either(out, image(gaps, m));
+    return out;
 }
 
 namespace {
@@ -158,33 +197,35 @@ bool LevelSearch::escapeFromEverywhere() {
     bdd::Node reach = reachable();
     std::set<int> down;
     for (const Move& m : model_.moves) lowered(m.effects, down);
+    // The moves made in full are enough to show it. The hasty pace's gaps
+    // aside (the reachable set holds none): from a gap the player may wait,
+    // which makes the move in full from the state before it, a reachable
+    // state; so the escape is reachable from the gap as it is from there.
+    std::vector<size_t> full = walks_;
+    full.insert(full.end(), acts_.begin(), acts_.end());
     bdd::Node ready = bdd::False;  // states where some move makes progress
-    for (size_t m = 0; m < model_.moves.size(); ++m)
+    for (size_t m : full)
         for (int v : model_.vars.flags) {
             if (down.count(v)) continue;
             bdd::Node up = bdd_.both(preimage(variable(v), m), bdd_.negate(variable(v)));
             ready = bdd_.either(ready, bdd_.both(up, reach));
         }
-    // The hasty pace's gaps aside: from a gap the player may wait, which makes
-    // the move in full and leads to a state outside a gap with every progress
-    // flag the gap has; so the escape is reachable from the gap when it is
-    // from there.
-    bdd::Node resting = bdd_.both(reach, bdd_.negate(cond(model_.inGap())));
-    bdd::Node rest = bdd_.both(bdd_.both(resting, bdd_.negate(goal())), bdd_.negate(ready));
+    bdd::Node rest = bdd_.both(bdd_.both(reach, bdd_.negate(goal())), bdd_.negate(ready));
     bdd::Node before;
     size_t round = 0;
     while (rest != bdd::False) {
         before = ready;
-        for (size_t m = 0; m < model_.moves.size(); ++m) ready = bdd_.either(ready, bdd_.both(preimage(ready, m), reach));
+        for (size_t m : full) ready = bdd_.either(ready, bdd_.both(preimage(ready, m), reach));
         rest = bdd_.both(rest, bdd_.negate(ready));
         report("towards progress", ++round, rest);
-        collect({&before, &ready, &rest, &reach, &resting});
+        collect({&before, &ready, &rest, &reach});
         if (ready == before) return false;
     }
     return true;
 }
 
-// Chaining backwards from the escape, within the reachable states.
+// Chaining backwards from the escape, within the reachable states (at the
+// hasty pace also through a gap: stopping there and leaving the view).
 bdd::Node LevelSearch::canEscape() {
     if (canEscape_ != bdd::False) return canEscape_;
     if (escapeFromEverywhere()) {
@@ -198,7 +239,9 @@ bdd::Node LevelSearch::canEscape() {
     do {
         before = canEscape_;
         for (size_t m = 0; m < model_.moves.size(); ++m)
-            canEscape_ = bdd_.either(canEscape_, bdd_.both(preimage(canEscape_, m), reach));
+            if (model_.moves[m].stopOf < 0)
+                canEscape_ = bdd_.either(canEscape_, bdd_.both(preimage(canEscape_, m), reach));
+        if (!stops_.empty()) canEscape_ = bdd_.either(canEscape_, bdd_.both(leavingGapInto(canEscape_), reach));
         report("back", ++round, canEscape_);
         collect({&before, &reach});
     } while (canEscape_ != before);
@@ -221,9 +264,7 @@ LevelFigures LevelSearch::figures() {
     bdd::Node escape = canEscape();
     reach = reachable();  // numbers may have changed in a collection
     // The figures count the states outside a gap (see escapeFromEverywhere for those in one).
-    bdd::Node gap = cond(model_.inGap());
-    f.inGap = bdd_.satCount(bdd_.both(reach, gap));
-    reach = bdd_.both(reach, bdd_.negate(gap));
+    if (!stops_.empty()) f.inGap = bdd_.satCount(gapStates(reach));
     f.reachable = bdd_.satCount(reach);
     f.canEscape = bdd_.satCount(bdd_.both(reach, escape));
     f.deadEnds = bdd_.satCount(bdd_.both(reach, bdd_.negate(escape)));

@@ -4,9 +4,12 @@
 // assigned variables are quantified away and the constants conjoined; its
 // preimage is its guard and the target set restricted by the assignments.
 //
-// The reachable states are found by chaining: round after round, each move's
-// image joins the set at once. From where the escape is reachable is shown
-// by progress (escapeFromEverywhere), or else found by chaining back.
+// The reachable states are found by chaining: round after round, the moves
+// between views until nothing new, then each other move's image joins the
+// set at once. At the hasty pace a state in a gap is only passed through
+// (stopping there and leaving the view is one step), so the sets hold the
+// states outside a gap. From where the escape is reachable is shown by
+// progress (escapeFromEverywhere), or else found by chaining back.
 #pragma once
 
 #include <functional>
@@ -20,7 +23,8 @@
 namespace game::solver {
 
 struct LevelFigures {
-    // States outside a gap (the hasty pace's gaps are counted apart).
+    // States outside a gap (the hasty pace's gaps are counted apart, as the
+    // states the moves that stop lead to from the reachable ones).
     double reachable = 0;   // states reachable from the start
     double canEscape = 0;   // reachable states from which the escape is reachable
     double deadEnds = 0;    // reachable states from which it is not
@@ -79,6 +83,13 @@ private:
     bdd::Node undoEffects(bdd::Node set, const Effects& effects);
     void collect(std::vector<bdd::Node*> more = {});
     void report(const std::string& what, size_t k, bdd::Node set);
+    // The hasty pace: the gap states the moves that stop lead to from a set,
+    // and the states reached by leaving the view in one of them.
+    bdd::Node gapStates(bdd::Node from);
+    bdd::Node leftInGap(bdd::Node from);
+    // The states from which a move stops in a gap, and leaving the view
+    // there leads into a set.
+    bdd::Node leavingGapInto(bdd::Node into);
 
     const LevelModel& model_;
     std::vector<bool> start_;
@@ -87,6 +98,10 @@ private:
     std::vector<int> levelOf_;  // variable -> level
     std::unordered_map<const void*, bdd::Node> condCache_;
     std::vector<bdd::Node> guards_;
+    std::vector<size_t> walks_;    // moves between views (made in full)
+    std::vector<size_t> acts_;     // the other moves made in full
+    std::vector<size_t> stops_;    // moves that stop in a gap
+    std::vector<size_t> leaving_;  // moves that may leave a gap (the hasty pace)
     bdd::Node reachable_ = bdd::False;
     bdd::Node canEscape_ = bdd::False;
     std::function<void(const std::string&)> progress_;
