@@ -212,6 +212,16 @@ var roomBoot = (function () {
     shown = true;
     document.body.classList.add('running');
     fetchRoomArt();
+    addTabIcon();
+  }
+
+  // Nothing on the title needs the tab icon, so the page names it only once the title is drawn.
+  function addTabIcon() {
+    var link = document.createElement('link');
+    link.rel = 'icon';
+    link.type = 'image/png';
+    link.href = 'icons/icon-192.png';
+    document.head.appendChild(link);
   }
 
   // The room's art comes after the title is shown (the game shows its loading
