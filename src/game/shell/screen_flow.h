@@ -34,8 +34,9 @@ public:
 
     // Screens and dialog.
     void gotoScreen(const std::string& label);
-    // To the game screen, once the room's art is in.
-    void gotoGameOnceDrawn();
+    // To `label` once the room's art is in (it holds the how-to-play,
+    // instructions and game screens), if the player is still where they asked.
+    void gotoOnceArtIn(const std::string& label);
     void reset();
     void gamepfun();
     void cfun();

@@ -215,13 +215,12 @@ var roomBoot = (function () {
     addTabIcon();
   }
 
-  // Nothing on the title needs the tab icon, so the page names it only once the title is drawn.
+  // Nothing on the title needs the tab icon, so the page names it only once the title is
+  // drawn; until then an empty one stands in (else the browser asks for /favicon.ico).
   function addTabIcon() {
-    var link = document.createElement('link');
-    link.rel = 'icon';
+    var link = document.getElementById('tab-icon');
     link.type = 'image/png';
     link.href = 'icons/icon-192.png';
-    document.head.appendChild(link);
   }
 
   // The room's art comes after the title is shown (the game shows its loading
