@@ -88,6 +88,7 @@ void ScreenFlow::gotoScreen(const std::string& label) { gotoAndStop(label); }
 // be in yet, the loading indicator turns until it is.
 void ScreenFlow::gotoOnceArtIn(const std::string& label) {
     if (roomArtIn()) return gotoScreen(label);
+    afterArt_ = label;
     if (childByName("artLoader")) return;
     auto loader = theStage().library().createClip("ScreenFlow.bLoader");
     loader->setName("artLoader");
@@ -95,11 +96,11 @@ void ScreenFlow::gotoOnceArtIn(const std::string& label) {
     loader->setY(220);
     addChild(loader);
     const std::string from = screen();
-    addEventListener(rt::EventType::EnterFrame, "artWait", [this, label, from](rt::Event&) {
+    addEventListener(rt::EventType::EnterFrame, "artWait", [this, from](rt::Event&) {
         if (!roomArtIn()) return;
         removeEventListener(rt::EventType::EnterFrame, "artWait");
         if (DisplayObject* l = childByName("artLoader")) removeChild(l);
-        if (screen() == from) gotoScreen(label);
+        if (screen() == from) gotoScreen(afterArt_);
     });
 }
 

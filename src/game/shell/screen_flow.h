@@ -35,7 +35,8 @@ public:
     // Screens and dialog.
     void gotoScreen(const std::string& label);
     // To `label` once the room's art is in (it holds the how-to-play,
-    // instructions and game screens), if the player is still where they asked.
+    // instructions and game screens), if the player is still where they asked;
+    // asked again while it loads, the latest place wins.
     void gotoOnceArtIn(const std::string& label);
     void reset();
     void gamepfun();
@@ -73,6 +74,7 @@ private:
     bool musicOn_ = false;  // the loop was started and not stopped since
     // The pause as the volume panel found it.
     bool pauseBeforePanel_ = false, disableBeforePanel_ = false;
+    std::string afterArt_;  // where gotoOnceArtIn goes once the room's art is in (the latest asked)
     // The walkthrough and the pause screen keep the music off until they are left.
     bool musicHeldOff() const;
     void startUp();
