@@ -12,11 +12,25 @@
 namespace game {
 
 namespace {
+// The shell's texts whose symbols `l` holds (`drawn`) or does not hold yet:
+// the phone build's how-to-play, instructions and congratulation screens
+// come with the room's art.
+std::vector<TextPart> shellTextsWhere(const rt::SymbolLibrary& l, bool drawn) {
+    std::vector<TextPart> parts;
+    for (const TextPart& t : shellTexts())
+        if (l.has(t.symbol) == drawn) parts.push_back(t);
+    return parts;
+}
+
 // The drawn symbols and the texts placed in them (the room's, once its art is in).
 void addDrawnSymbols(rt::SymbolLibrary& l) {
     art::defineSymbols(l);
-    addTextParts(l, shellTexts());
-    if (art::kRoomArtBuiltIn) addTextParts(l, playTexts());
+    if (art::kRoomArtBuiltIn) {
+        addTextParts(l, shellTexts());
+        addTextParts(l, playTexts());
+    } else {
+        addTextParts(l, shellTextsWhere(l, true));
+    }
 }
 
 rt::SymbolLibrary& gameLibrary() {
@@ -47,8 +61,10 @@ bool roomArtIn() { return library().has("GameScreen"); }
 bool addRoomArt(const std::uint8_t* bytes, std::size_t size, std::string* why) {
     if (roomArtIn()) return true;
     rt::SymbolLibrary& l = gameLibrary();
+    const std::vector<TextPart> lateTexts = shellTextsWhere(l, false);
     if (!art::pack::load(l, bytes, size, why)) return false;
     try {
+        addTextParts(l, lateTexts);
         addTextParts(l, playTexts());
     } catch (const std::exception& e) {
         // Symbols the pack was expected to hold are missing; the room cannot be shown.

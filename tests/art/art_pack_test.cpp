@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "art/symbols/art_pack.h"
 #include "art/symbols/symbols.h"
 #include "cpp_writer.h"
 #include "import_fixture.h"
+#include "importer.h"
 
 namespace {
 
@@ -62,8 +66,18 @@ bool loadPack(rt::SymbolLibrary& library, const std::string& bytes, std::string*
     return art::pack::load(library, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), why);
 }
 
+// The shell's symbols the phone build packs, as the build reads them.
+std::set<std::string> lateSymbols() {
+    std::ifstream in(ART_LATE_SYMBOLS_FILE);
+    std::set<std::string> late;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) late.insert(line);
+    return late;
+}
+
 // The whole art as one pack, and the room's art as the phone build packs it:
-// every file but the shell's, those only referred to.
+// every file but the shell's, those only referred to, plus the shell's late
+// symbols.
 TEST(ArtPack, TheGamesArtReadsBackAsTheBuiltInTables) {
     rt::SymbolLibrary builtIn;
     art::defineSymbols(builtIn);
@@ -71,16 +85,18 @@ TEST(ArtPack, TheGamesArtReadsBackAsTheBuiltInTables) {
     std::vector<std::string> shell, room;
     for (const std::string& f : gameSvgs()) (f.find("/shell/") != std::string::npos ? shell : room).push_back(f);
     ASSERT_FALSE(shell.empty());
+    ASSERT_FALSE(lateSymbols().empty()) << ART_LATE_SYMBOLS_FILE;
     struct Case {
         const char* name;
         std::vector<std::string> files, references;
+        std::set<std::string> late;
     };
     const Case cases[] = {
-        {.name = "the whole art", .files = gameSvgs(), .references = {}},
-        {.name = "the room's art", .files = room, .references = shell},
+        {.name = "the whole art", .files = gameSvgs(), .references = {}, .late = {}},
+        {.name = "the room's art", .files = room, .references = shell, .late = lateSymbols()},
     };
     for (const Case& c : cases) {
-        const std::string bytes = svg::writePack(svg::importFiles(c.files, c.references));
+        const std::string bytes = svg::writePack(svg::importSplit(c.files, c.references, c.late, svg::Late::TakenIn));
         rt::SymbolLibrary fromPack;
         std::string why;
         ASSERT_TRUE(loadPack(fromPack, bytes, &why)) << c.name << ": " << why;
@@ -89,8 +105,58 @@ TEST(ArtPack, TheGamesArtReadsBackAsTheBuiltInTables) {
             ASSERT_TRUE(builtIn.has(name)) << c.name << ": " << name;
             EXPECT_EQ(describe(*fromPack.find(name)), describe(*builtIn.find(name))) << c.name;
         }
-        if (c.references.empty()) EXPECT_EQ(fromPack.names(), builtIn.names()) << c.name;
+        if (c.references.empty()) {
+            EXPECT_EQ(fromPack.names(), builtIn.names()) << c.name;
+        }
     }
+}
+
+// The phone build's title tables and its room pack together hold every
+// symbol once: the late ones (and their parts) in the pack only.
+TEST(ArtPack, TheTitleTablesAndTheRoomPackSplitTheArtBySymbol) {
+    std::vector<std::string> shell, room;
+    for (const std::string& f : gameSvgs()) (f.find("/shell/") != std::string::npos ? shell : room).push_back(f);
+    const std::set<std::string> late = lateSymbols();
+    std::vector<std::string> title, pack, whole;
+    for (const rt::SymbolDef& d : svg::importSplit(shell, room, late, svg::Late::LeftOut).symbols) title.push_back(d.name);
+    for (const rt::SymbolDef& d : svg::importSplit(room, shell, late, svg::Late::TakenIn).symbols) pack.push_back(d.name);
+    for (const rt::SymbolDef& d : svg::importFiles(gameSvgs()).symbols) whole.push_back(d.name);
+    std::vector<std::string> both, joined;
+    std::set_intersection(title.begin(), title.end(), pack.begin(), pack.end(), std::back_inserter(both));
+    std::set_union(title.begin(), title.end(), pack.begin(), pack.end(), std::back_inserter(joined));
+    EXPECT_TRUE(both.empty()) << both.front();
+    EXPECT_EQ(joined, whole);
+    for (const std::string& name : late) {
+        EXPECT_FALSE(std::binary_search(title.begin(), title.end(), name)) << name;
+        EXPECT_TRUE(std::binary_search(pack.begin(), pack.end(), name)) << name;
+    }
+    // What the title draws first stays built in.
+    for (const char* name : {"ScreenFlow", "ScreenFlow.titleScreen", "ScreenFlow.playbtn", "shell.wall"})
+        EXPECT_TRUE(std::binary_search(title.begin(), title.end(), name)) << name;
+}
+
+// Which names count as late: a late symbol and its parts, nothing that only
+// shares the start of its name.
+TEST(ArtPack, ALateSymbolTakesItsPartsAlong) {
+    const std::set<std::string> late = {"shell.hand", "Flow.how"};
+    struct Case {
+        const char* symbol;
+        bool late;
+    };
+    const Case cases[] = {
+        {.symbol = "shell.hand", .late = true},      {.symbol = "shell.hand:1", .late = true},
+        {.symbol = "Flow.how.card:2", .late = true}, {.symbol = "shell.handle", .late = false},
+        {.symbol = "shell", .late = false},          {.symbol = "Flow", .late = false},
+        {.symbol = "Flow.howl:1", .late = false},    {.symbol = "", .late = false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(svg::isLate(c.symbol, late), c.late) << c.symbol;
+}
+
+TEST(ArtPack, ALateNameNoFileDeclaresFailsTheImport) {
+    std::vector<std::string> shell, room;
+    for (const std::string& f : gameSvgs()) (f.find("/shell/") != std::string::npos ? shell : room).push_back(f);
+    for (svg::Late side : {svg::Late::LeftOut, svg::Late::TakenIn})
+        EXPECT_THROW(svg::importSplit(room, shell, {"shell.noSuchThing"}, side), std::runtime_error);
 }
 
 // A pack of every kind of row: a gradient, a path drawn twice, a clip with

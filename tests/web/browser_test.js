@@ -410,8 +410,9 @@ async function gameSession(browser, base) {
   await context.close();
 }
 
-// The room's art comes after the title: held back, the way to the game shows
-// the loading indicator and waits; once it is in, the game screen follows.
+// The room's art (with the how-to-play and instructions screens) comes after
+// the title: held back, the way on from the title shows the loading indicator
+// and waits; once it is in, the how-to-play screen follows, then the game.
 async function lateArtSession(browser, base) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
@@ -431,17 +432,22 @@ async function lateArtSession(browser, base) {
     return !!p;
   };
   await advance(1500);
-  const skipped = (await tapOn('gameAll.playbtn')) && (await tapOn('gameAll.skipbtn'));
+  const tapped = await tapOn('gameAll.playbtn');
   await advance(2000);
   const waiting = await page.evaluate(() => roomHost.pointOf('gameAll.artLoader'));
-  check('late room art: the way to the game waits with the loading indicator',
-        skipped && !!held && !!waiting && !(await page.evaluate(() => roomHost.trace.includes('screen game'))),
-        JSON.stringify({ skipped, asked: !!held, waiting }));
+  check('late room art: the way on from the title waits with the loading indicator',
+        tapped && !!held && !!waiting && !(await page.evaluate(() => roomHost.trace.includes('screen how'))),
+        JSON.stringify({ tapped, asked: !!held, waiting }));
   if (held) await held.continue();
   await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 10000 });
   await advance(1000);
   const gone = (await page.evaluate(() => roomHost.pointOf('gameAll.artLoader'))) === null;
-  check('late room art: once it is in, the game screen follows', (await traceHas(page, 'screen game')) && gone);
+  check('late room art: once it is in, the how-to-play screen follows', (await traceHas(page, 'screen how')) && gone);
+  const sig = await signature(page);
+  check('late room art: the how-to-play screen is drawn', sig.colours > 8, `${sig.colours} colours`);
+  const skipped = await tapOn('gameAll.skipbtn');
+  await advance(1000);
+  check('late room art: then the game screen', skipped && (await traceHas(page, 'screen game')));
   check('late room art: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
   await context.close();
 }

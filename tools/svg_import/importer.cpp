@@ -734,4 +734,33 @@ ImportResult importFiles(const std::vector<std::string>& paths, const std::vecto
     return importSources(files, refs);
 }
 
+bool isLate(const std::string& symbol, const std::set<std::string>& late) {
+    for (size_t end = symbol.size(); end != std::string::npos; end = symbol.find_last_of(":.", end - 1)) {
+        if (late.count(symbol.substr(0, end))) return true;
+        if (end == 0) break;
+    }
+    return false;
+}
+
+ImportResult importSplit(const std::vector<std::string>& paths, const std::vector<std::string>& references,
+                         const std::set<std::string>& late, Late side) {
+    ImportResult r = importFiles(paths, references);
+    if (late.empty()) return r;
+    std::vector<rt::SymbolDef> kept;
+    for (rt::SymbolDef& def : r.symbols)
+        if (!isLate(def.name, late)) kept.push_back(std::move(def));
+    std::set<std::string> found;
+    std::vector<std::string> all = paths;
+    all.insert(all.end(), references.begin(), references.end());
+    for (rt::SymbolDef& def : importFiles(all).symbols) {
+        if (late.count(def.name)) found.insert(def.name);
+        if (side == Late::TakenIn && isLate(def.name, late)) kept.push_back(std::move(def));
+    }
+    for (const std::string& name : late)
+        if (!found.count(name)) throw ImportError(paths.empty() ? "" : paths.front(), 0, "late symbol \"" + name + "\" is declared by no file");
+    std::sort(kept.begin(), kept.end(), [](const rt::SymbolDef& a, const rt::SymbolDef& b) { return a.name < b.name; });
+    r.symbols = std::move(kept);
+    return r;
+}
+
 }  // namespace svg

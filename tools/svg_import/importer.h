@@ -3,6 +3,7 @@
 // subset and the declarations).
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,15 @@ struct ImportResult {
 ImportResult importSources(const std::vector<SourceFile>& files, const std::vector<SourceFile>& references = {});
 // The same, reading the files from disk.
 ImportResult importFiles(const std::vector<std::string>& paths, const std::vector<std::string>& references = {});
+
+// Art split by symbol between built-in tables and a pack: a late symbol is
+// drawn in a built-in file but goes into the pack. The built-in tables' import
+// leaves the late symbols out; the pack's takes them from the references too.
+enum class Late { LeftOut, TakenIn };
+// Whether `symbol` is one of `late` or a part of one ("NAME:1", "NAME.part").
+bool isLate(const std::string& symbol, const std::set<std::string>& late);
+// importFiles, split as `side` says; a late name that no file declares throws.
+ImportResult importSplit(const std::vector<std::string>& paths, const std::vector<std::string>& references,
+                         const std::set<std::string>& late, Late side);
 
 }  // namespace svg

@@ -21,8 +21,8 @@ struct ScreenControl {
 };
 
 const ScreenControl kControls[] = {
-    {"start", "playbtn", "playbtnfn", [](ScreenFlow& f) { f.gotoScreen("how"); }},
-    {"start", "insbtn", "insbtnfn", [](ScreenFlow& f) { f.gotoScreen("ins"); }},
+    {"start", "playbtn", "playbtnfn", [](ScreenFlow& f) { f.gotoOnceArtIn("how"); }},
+    {"start", "insbtn", "insbtnfn", [](ScreenFlow& f) { f.gotoOnceArtIn("ins"); }},
     {"start", "wmc", "wmcfun",
      [](ScreenFlow& f) {
          if (f.appRoot() && f.appRoot()->netStatus == 1) f.appRoot()->showRatingsPageNow();
@@ -32,7 +32,7 @@ const ScreenControl kControls[] = {
          bool shown = platform().openWebView(platform().setting("moreAppsUrl"));
          if (f.appRoot()) f.appRoot()->sw_view = shown;
      }},
-    {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoGameOnceDrawn(); }},
+    {"how", "skipbtn", "skipFunc", [](ScreenFlow& f) { f.gotoOnceArtIn("game"); }},
     {"ins", "backBut", "backFun", [](ScreenFlow& f) { f.gotoScreen("start"); }},
     {"cong", "plyAgain", "againFunc",
      [](ScreenFlow& f) {
@@ -86,19 +86,21 @@ void ScreenFlow::gotoScreen(const std::string& label) { gotoAndStop(label); }
 
 // The phone build fetches the room's art while the title shows; should it not
 // be in yet, the loading indicator turns until it is.
-void ScreenFlow::gotoGameOnceDrawn() {
-    if (roomArtIn()) return gotoScreen("game");
+void ScreenFlow::gotoOnceArtIn(const std::string& label) {
+    if (roomArtIn()) return gotoScreen(label);
+    afterArt_ = label;
     if (childByName("artLoader")) return;
     auto loader = theStage().library().createClip("ScreenFlow.bLoader");
     loader->setName("artLoader");
     loader->setX(400);
     loader->setY(220);
     addChild(loader);
-    addEventListener(rt::EventType::EnterFrame, "artWait", [this](rt::Event&) {
+    const std::string from = screen();
+    addEventListener(rt::EventType::EnterFrame, "artWait", [this, from](rt::Event&) {
         if (!roomArtIn()) return;
         removeEventListener(rt::EventType::EnterFrame, "artWait");
         if (DisplayObject* l = childByName("artLoader")) removeChild(l);
-        if (screen() == "how") gotoScreen("game");
+        if (screen() == from) gotoScreen(afterArt_);
     });
 }
 

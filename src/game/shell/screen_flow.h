@@ -34,8 +34,10 @@ public:
 
     // Screens and dialog.
     void gotoScreen(const std::string& label);
-    // To the game screen, once the room's art is in.
-    void gotoGameOnceDrawn();
+    // To `label` once the room's art is in (it holds the how-to-play,
+    // instructions and game screens), if the player is still where they asked;
+    // asked again while it loads, the latest place wins.
+    void gotoOnceArtIn(const std::string& label);
     void reset();
     void gamepfun();
     void cfun();
@@ -72,6 +74,7 @@ private:
     bool musicOn_ = false;  // the loop was started and not stopped since
     // The pause as the volume panel found it.
     bool pauseBeforePanel_ = false, disableBeforePanel_ = false;
+    std::string afterArt_;  // where gotoOnceArtIn goes once the room's art is in (the latest asked)
     // The walkthrough and the pause screen keep the music off until they are left.
     bool musicHeldOff() const;
     void startUp();

@@ -229,6 +229,7 @@ var roomBoot = (function () {
       shown = true;
       document.body.classList.add('running');
       fetchRoomArt();
+      addTabIcon();
     }
     if (shown && !earlyTapDone) handEarlyTap();
   }
@@ -246,6 +247,14 @@ var roomBoot = (function () {
     _room_pointer(0, 1, tap.down.x, tap.down.y);
     _room_pointer(2, 1, tap.up.x, tap.up.y);
     wake();
+  }
+
+  // Nothing on the title needs the tab icon, so the page names it only once the title is
+  // drawn; until then an empty one stands in (else the browser asks for /favicon.ico).
+  function addTabIcon() {
+    var link = document.getElementById('tab-icon');
+    link.type = 'image/png';
+    link.href = 'icons/icon-192.png';
   }
 
   // The room's art comes after the title is shown (the game shows its loading
