@@ -9,7 +9,7 @@ DEBIAN_PACKAGES=(
   libgtest-dev libgmock-dev
   libcairo2-dev libsdl2-dev libsdl2-mixer-dev libcurl4-openssl-dev libpugixml-dev libstb-dev
   fonts-dejavu-core python3 python3-fonttools python3-brotli
-  emscripten node-terser
+  emscripten binaryen node-terser
   chromium xvfb xauth
 )
 
