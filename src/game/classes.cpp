@@ -1,5 +1,7 @@
 #include "classes.h"
 
+#include <utility>
+
 #include "game/extras/more_games_panel.h"
 #include "game/extras/walkthrough_player.h"
 #include "game/play/game_screen.h"
@@ -23,13 +25,18 @@ void registerGameClasses(rt::SymbolLibrary& library) {
     library.registerClass("WalkthroughPlayer", [] { return std::make_shared<WalkthroughPlayer>(); });
 }
 
-void registerGameSounds(rt::Stage& stage, rt::Platform& platform, rt::Function<void()> musicReady) {
+std::shared_ptr<SoundMaker> makeGameSounds(rt::Platform& platform, rt::Function<void()> musicReady) {
     auto maker = std::make_shared<SoundMaker>(platform);
     maker->onMusic = [musicReady] {
         services().musicPending = false;
         if (musicReady) musicReady();
     };
     services().musicPending = true;
+    return maker;
+}
+
+void registerGameSounds(rt::Stage& stage, rt::Platform& platform, rt::Function<void()> musicReady) {
+    auto maker = makeGameSounds(platform, std::move(musicReady));
     rt::DisplayObject& root = stage.root();
     rt::Stage* st = &stage;
     root.addEventListener(rt::EventType::EnterFrame, "renderSounds", [maker, &root, st](rt::Event&) {

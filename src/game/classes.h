@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "runtime/function.h"
 #include "runtime/platform.h"
@@ -12,6 +13,12 @@ namespace game {
 
 // AppRoot, ScreenFlow, VolumePanel and GameScreen on the symbols of those names.
 void registerGameClasses(rt::SymbolLibrary& library);
+
+class SoundMaker;
+
+// The maker of the game's sounds (see SoundMaker), marking the music pending
+// until it is made; `musicReady` runs once it exists.
+std::shared_ptr<SoundMaker> makeGameSounds(rt::Platform& platform, rt::Function<void()> musicReady);
 
 // Makes the sounds from their recipes a slice per display frame from the
 // first on (see SoundMaker), the cues first and the music last, handing each

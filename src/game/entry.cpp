@@ -1,8 +1,11 @@
 #include "entry.h"
 
+#include <memory>
+
 #include "art/symbols/art_pack.h"
 #include "art/symbols/symbols.h"
 #include "game/classes.h"
+#include "game/start_up_work.h"
 #include "game/shell/app_root.h"
 #include "game/shell/screen_flow.h"
 #include "game/demo_scene.h"
@@ -32,6 +35,9 @@ void addDrawnSymbols(rt::SymbolLibrary& l) {
         addTextParts(l, shellTextsWhere(l, true));
     }
 }
+
+bool workApart = false;
+std::unique_ptr<StartUpWork> apartWork;
 
 rt::SymbolLibrary& gameLibrary() {
     static rt::SymbolLibrary lib = [] {
@@ -77,12 +83,24 @@ bool addRoomArt(const std::uint8_t* bytes, std::size_t size, std::string* why) {
 void start(rt::Stage& stage, rt::Platform& platform) {
     // Until the shell's screens are drawn, the hosts show the demo scene.
     if (!stage.library().has("AppRoot")) return startDemo(stage, platform);
-    buildSymbolsInFrames(stage);
-    registerGameSounds(stage, platform, [&stage] {
+    auto musicReady = [&stage] {
         auto* root = dynamic_cast<AppRoot*>(stage.document());
         if (ScreenFlow* flow = root ? root->gameAll() : nullptr) flow->musicReady();
-    });
+    };
+    apartWork.reset();
+    if (workApart) {
+        apartWork = std::make_unique<StartUpWork>(stage.library(), platform, musicReady);
+    } else {
+        buildSymbolsInFrames(stage);
+        registerGameSounds(stage, platform, musicReady);
+    }
     startApp(stage, platform);
+}
+
+void setStartUpWorkApart(bool apart) { workApart = apart; }
+
+bool stepStartUpWork(std::size_t soundUnits, std::size_t symbols) {
+    return apartWork && apartWork->step(soundUnits, symbols);
 }
 
 void startDemo(rt::Stage& stage, rt::Platform& platform) { startDemoScene(stage, platform); }

@@ -30,4 +30,6 @@ void room_js_video_call(int id, int what, const char* arg, std::size_t len, doub
 void room_js_keep_awake(int on);
 void room_js_exit();
 void room_js_log(const char* line, std::size_t len);
+// There is start-up work again (room_work_apart): the page runs room_work until it is done.
+void room_js_work_waiting();
 }

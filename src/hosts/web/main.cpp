@@ -9,13 +9,20 @@
 #include <string>
 
 #include "game/entry.h"
+#include "game/sound_maker.h"
 #include "host.h"
+#include "js_imports.h"
 
 namespace {
 
 using web::host;
 
 web::Settings* pendingSettings = nullptr;
+
+// A piece of the start-up's work: a sixteenth of a frame's sound (well under
+// a millisecond in a phone's browser), or a couple of symbols.
+constexpr std::size_t kWorkSoundUnits = game::SoundMaker::kFrameBudget / 16;
+constexpr std::size_t kWorkSymbols = 2;
 
 std::string str(const char* p, std::size_t n) { return p ? std::string(p, n) : std::string(); }
 
@@ -34,11 +41,31 @@ EMSCRIPTEN_KEEPALIVE int room_setting(const char* key, std::size_t keyLen, const
 // still waits for its fonts; room_start builds it otherwise.
 EMSCRIPTEN_KEEPALIVE void room_prepare() { game::library(); }
 
+// The start-up's work (the sounds, the symbols no screen has needed yet) in
+// short tasks of the page's own rather than in the frames, so that no task
+// holds the page up long: called before room_start, then room_work from those
+// tasks. A replay (?manual) leaves it in the frames, where it falls on the
+// same frames as on the other hosts.
+EMSCRIPTEN_KEEPALIVE void room_work_apart() { game::setStartUpWorkApart(true); }
+
+// Works on it for about `ms` milliseconds, in pieces far shorter than that;
+// returns 1 while any is left.
+EMSCRIPTEN_KEEPALIVE int room_work(double ms) {
+    const double until = emscripten_get_now() + ms;
+    do {
+        if (!game::stepStartUpWork(kWorkSoundUnits, kWorkSymbols)) return 0;
+    } while (emscripten_get_now() < until);
+    return 1;
+}
+
 // The room's art pack, fetched by the page once the title shows; 0 when the
 // bytes are not a good pack (the reason goes to the console).
 EMSCRIPTEN_KEEPALIVE int room_art(const std::uint8_t* bytes, std::size_t size) {
     std::string why;
-    if (game::addRoomArt(bytes, size, &why)) return 1;
+    if (game::addRoomArt(bytes, size, &why)) {
+        room_js_work_waiting();  // its symbols, built ahead like the title's
+        return 1;
+    }
     web::trace("room art refused: " + why);
     return 0;
 }

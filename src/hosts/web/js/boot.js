@@ -12,7 +12,8 @@ var roomBoot = (function () {
     return new Promise(function (resolve) {
       setTimeout(function () {
         _room_prepare();
-        resolve();
+        // The game's start, which waits for this, comes in a task of its own.
+        setTimeout(resolve, 0);
       }, 0);
     });
   });
@@ -131,6 +132,32 @@ var roomBoot = (function () {
     requestAnimationFrame(tick);
   }
 
+  // The start-up's work (the sounds, the symbols no screen has needed yet) runs
+  // from the first frame on in tasks of its own, one after another, each at most
+  // WORK_SLICE_MS long: the page never waits on a long task, and the frames and
+  // the player's touches come in between. A replay (manual) leaves it in the
+  // game's frames, where it falls on the same frames as on the other hosts.
+  var WORK_SLICE_MS = 4;
+  var workRunning = false;
+  var workChannel = new MessageChannel();
+  workChannel.port1.onmessage = function () {
+    if (failed || roomSystem.ended()) { workRunning = false; return; }
+    var left;
+    try {
+      left = _room_work(WORK_SLICE_MS);
+    } catch (e) {
+      fail(e);
+      return;
+    }
+    if (left) workChannel.port2.postMessage(0);
+    else workRunning = false;
+  };
+  function workWaiting() {
+    if (manual || workRunning || !shown) return;
+    workRunning = true;
+    workChannel.port2.postMessage(0);
+  }
+
   function setActive(on) {
     if (!started || roomSystem.ended()) return;
     _room_set_active(on ? 1 : 0);
@@ -187,6 +214,7 @@ var roomBoot = (function () {
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
+    if (!manual) _room_work_apart();
     _room_start(seed[0], seed[1], s[0], s[1], s[2], s[3], /[?&]demo\b/.test(location.search) ? 1 : 0);
     // ?events: the game's own events, as the runner and the native window write them.
     if (/[?&]events\b/.test(location.search) || scriptPath !== null) _room_events(1, manual ? 1 : 0);
@@ -228,6 +256,7 @@ var roomBoot = (function () {
     if (!shown && roomDraw.stats.frames) {
       shown = true;
       document.body.classList.add('running');
+      workWaiting();
       fetchRoomArt();
       addTabIcon();
     }
@@ -297,6 +326,7 @@ var roomBoot = (function () {
 
   return {
     loadScriptPlayer: loadScriptPlayer,
+    workWaiting: workWaiting,
     step: step,
     stepFrame: stepFrame,
     artPending: function () { return artPending ? 1 : 0; },

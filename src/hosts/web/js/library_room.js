@@ -29,4 +29,5 @@ mergeInto(LibraryManager.library, {
   room_js_keep_awake: function (on) { roomSystem.keepAwake(on !== 0); },
   room_js_exit: function () { roomSystem.exit(); },
   room_js_log: function (line, len) { roomSystem.log(roomText(line, len)); },
+  room_js_work_waiting: function () { roomBoot.workWaiting(); },
 });
