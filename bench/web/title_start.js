@@ -20,12 +20,19 @@ const WATCH_MS = Number(process.env.WATCH_MS || 4000);
 // title's buttons is drawn, by watching the module's tick and start calls.
 function watchTitle() {
   window.__title = { completeMs: null, soundsMs: null, longestTickMs: 0, longestUndrawnMs: 0 };
+  const drawsTitle = () => window.roomHost && roomHost.pointOf('gameAll.playbtn') !== null;
+  // The first frame may be played over several display frames (js/draw.js): it is
+  // complete when its last command is, at stats.firstFrameMs.
+  const noteComplete = () => {
+    if (__title.completeMs === null && window.roomHost && roomHost.stats.frames > 0 && drawsTitle())
+      __title.completeMs = roomHost.stats.firstFrameMs;
+  };
   const watchSounds = () => {
+    noteComplete();
     if (window.roomHost && roomHost.audio().sounds >= 12) __title.soundsMs = performance.now();
     else requestAnimationFrame(watchSounds);
   };
   requestAnimationFrame(watchSounds);
-  const drawsTitle = () => window.roomHost && roomHost.pointOf('gameAll.playbtn') !== null;
   for (const name of ['_room_start', '_room_tick']) {
     let real = null;
     Object.defineProperty(window, name, {
@@ -42,8 +49,7 @@ function watchTitle() {
             // The title stands still: a tick that draws nothing is the sounds' slice and little else.
             if (drew !== 1) __title.longestUndrawnMs = Math.max(__title.longestUndrawnMs, ms);
           }
-          if (__title.completeMs === null && (isStart || drew === 1) && drawsTitle())
-            __title.completeMs = performance.now();
+          noteComplete();
           return drew;
         };
       },

@@ -619,19 +619,28 @@ async function crispSession(browser, base) {
     const seen = watchConsole(page);
     await page.route('https://www.youtube.com/iframe_api', (route) =>
       route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
-    // What the page holds when its first frame is drawn, noted by watching the module's tick.
+    // What the page holds when its first frame is drawn, noted around the module's ticks
+    // and at every display frame: the page may play that frame over several (js/draw.js).
     await page.addInitScript(() => {
+      const note = () => {
+        if (window.firstDrawn || !window.roomHost || roomHost.stats.frames === 0) return;
+        window.firstDrawn = { frames: roomHost.stats.frames, buttons: ['playbtn', 'insbtn', 'wmc', 'NewAppMc']
+          .every((b) => roomHost.pointOf('gameAll.' + b) !== null) };
+      };
+      const poll = () => {
+        note();
+        if (!window.firstDrawn) requestAnimationFrame(poll);
+      };
+      requestAnimationFrame(poll);
       let real = null;
       Object.defineProperty(window, '_room_tick', {
         configurable: true,
         set(f) { real = f; },
         get() {
           return function () {
+            note();
             const drew = real.apply(null, arguments);
-            if (drew === 1 && !window.firstDrawn) {
-              window.firstDrawn = { frames: roomHost.stats.frames, buttons: ['playbtn', 'insbtn', 'wmc', 'NewAppMc']
-                .every((b) => roomHost.pointOf('gameAll.' + b) !== null) };
-            }
+            note();
             return drew;
           };
         },
@@ -639,6 +648,7 @@ async function crispSession(browser, base) {
     });
     await page.goto(base);
     await firstFrame(page);
+    await page.waitForFunction(() => window.firstDrawn !== undefined, null, { timeout: 5000 });
     const first = await page.evaluate(() => ({ ...window.firstDrawn,
       width: document.getElementById('stage').width, height: document.getElementById('stage').height }));
     check(`${phone.name}: the first frame drawn holds the title's buttons`, first.frames === 1 && first.buttons,

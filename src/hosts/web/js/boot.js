@@ -99,6 +99,17 @@ var roomBoot = (function () {
   // ?script=PATH plays a runner script of points in the page (script_player.js), on that clock.
   var scriptPath = new URLSearchParams(location.search).get('script');
   var manual = /[?&]manual\b/.test(location.search) || scriptPath !== null;
+  // Outside a replay the first frame is drawn a slice a display frame under the
+  // painted title (draw.js), which gives way once all of it is drawn.
+  if (!manual) {
+    roomDraw.sliceFirstFrame(function () {
+      try {
+        showOnceDrawn();
+      } catch (e) {
+        fail(e);
+      }
+    });
+  }
 
   function tick(ts) {
     if (roomSystem.ended() || failed || manual) return;

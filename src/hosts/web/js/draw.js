@@ -18,6 +18,16 @@ var roomDraw = (function () {
   var colors = new Map(), images = new Map(), glows = new Map();
   var rasters = new Map();  // kept until the module drops them
   var decoder = new TextDecoder();
+  // The first frame is drawn under the painted title (index.html), which shows
+  // until the canvas holds all of it: with sliceFirst its commands are copied
+  // and played in FIRST_SLICES slices of about as many words, one a display
+  // frame, so that no task holds both all of them and the browser's raster of
+  // them; onFirstDrawn runs once the last slice is played. Slices of words,
+  // not of time, make as many display frames on a slow phone as on a fast one.
+  var FIRST_SLICES = 4;
+  var sliceFirst = false, onFirstDrawn = null;
+  var first = null;  // { u32, f32, u8, at, count, ms } while it is being played
+  var pausedAt = 0;
   var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
                 drawMs: 0, words: 0, pixels: 0, partialFrames: 0 };
 
@@ -96,7 +106,8 @@ var roomDraw = (function () {
       var w = u32[i + 2], h = u32[i + 3], p = u32[i + 4];
       var c = makeCanvas(w, h);
       var data = new ImageData(w, h);
-      var src = u8.subarray(p, p + w * h * 4), dst = data.data;
+      // The pixels stay in the module's memory, also for a frame's copied commands.
+      var src = HEAPU8.subarray(p, p + w * h * 4), dst = data.data;
       // Pixels are 0xAARRGGBB words, so in memory B G R A.
       for (var k = 0; k < dst.length; k += 4) {
         dst[k] = src[k + 2];
@@ -194,9 +205,14 @@ var roomDraw = (function () {
   }
 
   // Runs commands from word i until End or the end of the current layer; (ox, oy) is where
-  // this canvas's origin lies in device pixels. Returns the index after the last command.
-  function run(c, i, ox, oy) {
+  // this canvas's origin lies in device pixels. Returns the index after the last command;
+  // with `until` (a word index), -1 once a command ends at or past it, the next one at pausedAt.
+  function run(c, i, ox, oy, until) {
     for (;;) {
+      if (i >= until) {
+        pausedAt = i;
+        return -1;
+      }
       var op = u32[i++];
       switch (op) {
         case OP_END:
@@ -331,6 +347,61 @@ var roomDraw = (function () {
     }
   }
 
+  function beginFrame() {
+    frameNo++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    // A frame that starts with a region redraws only there; any other redraws all.
+    if (u32[frameBase] !== OP_REGION) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      stats.pixels += canvas.width * canvas.height;
+    }
+    ctx.save();
+  }
+  function endFrame(count, ms) {
+    ctx.restore();
+    evict();
+    stats.frames++;
+    stats.words += count;
+    stats.drawMs += ms;
+    if (stats.frames === 1) stats.firstFrameMs = performance.now();
+  }
+
+  function useFirst() {
+    u32 = first.u32;
+    f32 = first.f32;
+    u8 = first.u8;
+    frameBase = 0;
+  }
+  // Plays the first frame's commands on, a slice or (all) to its end; returns whether all are played.
+  function finishFirst(all) {
+    var t0 = performance.now();
+    useFirst();
+    var end = run(ctx, first.at, 0, 0, all ? undefined : first.at + first.slice);
+    first.ms += performance.now() - t0;
+    if (end < 0) {
+      first.at = pausedAt;
+      // Reading a pixel makes the browser raster what this slice drew now, in
+      // this task, and not all of it in the one that first shows the canvas.
+      ctx.getImageData(0, 0, 1, 1);
+      return false;
+    }
+    var f = first;
+    first = null;
+    canvas.style.visibility = '';
+    endFrame(f.count, f.ms);
+    return true;
+  }
+  // The rest, a slice a display frame; the page hears once all is drawn.
+  function playFirstLater() {
+    requestAnimationFrame(function () {
+      if (!first) return;  // a later frame finished it
+      if (!finishFirst(false)) playFirstLater();
+      else if (onFirstDrawn) onFirstDrawn();
+    });
+  }
+
   function evict() {
     images.forEach(function (e, key) {
       if (frameNo - e.used > IMAGE_KEEP_FRAMES) {
@@ -355,30 +426,36 @@ var roomDraw = (function () {
       canvas = c;
       ctx = c.getContext('2d', { alpha: false });
     },
+    // Whether the first frame is played in slices (see sliceFirst), and what runs once it is all drawn.
+    sliceFirstFrame: function (onDrawn) {
+      sliceFirst = true;
+      onFirstDrawn = onDrawn;
+    },
     frame: function (words, count) {
+      // A frame after the first comes after all of it.
+      if (first) finishFirst(true);
       var t0 = performance.now();
+      if (sliceFirst && stats.frames === 0) {
+        var bytes = HEAPU8.slice(words, words + count * 4);
+        first = { u32: new Uint32Array(bytes.buffer), f32: new Float32Array(bytes.buffer), u8: bytes,
+                  at: 0, count: count, slice: Math.ceil(count / FIRST_SLICES), ms: 0 };
+        useFirst();
+        // Hidden, the canvas is not handed to the compositor (a copy of all its pixels) at every slice.
+        canvas.style.visibility = 'hidden';
+        beginFrame();
+        first.at = frameBase;
+        first.ms = performance.now() - t0;
+        // Done at once, the tick that handed it over shows it.
+        if (!finishFirst(false)) playFirstLater();
+        return;
+      }
       u32 = HEAPU32;
       f32 = HEAPF32;
       u8 = HEAPU8;
-      frameNo++;
       frameBase = words >>> 2;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.globalAlpha = 1;
-      // A frame that starts with a region redraws only there; any other redraws all.
-      if (u32[frameBase] !== OP_REGION) {
-        ctx.fillStyle = '#000';
-        ctx.fillRect(0, 0, canvas.width, canvas.height);
-        stats.pixels += canvas.width * canvas.height;
-      }
-      ctx.save();
+      beginFrame();
       run(ctx, frameBase, 0, 0);
-      ctx.restore();
-      evict();
-      stats.frames++;
-      stats.words += count;
-      var t1 = performance.now();
-      stats.drawMs += t1 - t0;
-      if (stats.frames === 1) stats.firstFrameMs = t1;
+      endFrame(count, performance.now() - t0);
     },
     measure: function (font, s) {
       if (!measureCtx) measureCtx = makeCanvas(8, 8).getContext('2d');
