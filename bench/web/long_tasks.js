@@ -4,8 +4,9 @@
 // Chromium at 844 x 390, ratio 3, traced until every sound is made and the
 // page has been quiet a while. Prints each main-thread task long at that
 // slowdown with the module calls that ran in it (the game's start, its ticks:
-// drawn or not, with the sounds they made, the symbol build, the room's art)
-// and the browser's own work in it, and the blocking time they add up to (the
+// drawn or not, the symbol library's build, the start-up's work with the sounds
+// it made, the room's art; a slice of the first frame is the page's own, no
+// module call) and the browser's largest pieces of work in it, and the blocking time they add up to (the
 // part of each task over 50 ms, from the first paint on), median of RUNS loads.
 'use strict';
 const path = require('path');
@@ -28,7 +29,6 @@ function watchCalls() {
   window.__calls = { soundsMs: null };
   const named = { _room_start: 'start', _room_tick: 'tick', _room_prepare: 'symbols', _room_art: 'room art',
                   _room_resize: 'resize', _room_work: 'work' };
-  let registered = 0;
   const sounds = () => (window.roomHost ? roomHost.audio().sounds : 0);
   for (const name of Object.keys(named)) {
     let real = null;
@@ -45,7 +45,6 @@ function watchCalls() {
           if (name === '_room_tick') label += r === 1 ? ' (drew)' : ' (drew nothing)';
           const made = sounds() - before;
           if (made > 0) label += ` +${made} sound${made > 1 ? 's' : ''}`;
-          registered += made;
           performance.measure('room: ' + label, { start: t0, end: performance.now() });
           if (__calls.soundsMs === null && sounds() >= 12) __calls.soundsMs = performance.now();
           return r;

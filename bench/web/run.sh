@@ -2,7 +2,8 @@
 # The web benchmarks, printing figures only: the first visit's files and bytes
 # on the wire (first_load.js), our title against a peer framework's first
 # frame (peer.js), Lighthouse (lighthouse.js), the title's start-up tasks
-# (title_start.js) and the play screen idle and during a pickup (idle.js). Needs the web build
+# (title_start.js), the start-up's long tasks and what ran in them (long_tasks.js)
+# and the play screen idle and during a pickup (idle.js). Needs the web build
 # (cmake --preset web && cmake --build --preset web). Each can run alone:
 # node bench/web/NAME.js [SITE].
 set -euo pipefail
@@ -23,5 +24,7 @@ echo
 node "$here/lighthouse.js" "$site"
 echo
 node "$here/title_start.js" "$site"
+echo
+node "$here/long_tasks.js" "$site"
 echo
 node "$here/idle.js" "$site"

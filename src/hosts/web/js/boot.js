@@ -222,6 +222,7 @@ var roomBoot = (function () {
     else if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(seed);
     else { seed[0] = Date.now() >>> 0; seed[1] = (Date.now() / 4294967296) >>> 0; }
     var s = layout();
+    roomDraw.makePixels();
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();

@@ -20,16 +20,17 @@ var roomDraw = (function () {
   var decoder = new TextDecoder();
   // The first frame is drawn under the painted title (index.html), which shows
   // until the canvas holds all of it: with sliceFirst its commands are copied
-  // and played in FIRST_SLICES slices of about as many words, one a display
-  // frame, so that no task holds both all of them and the browser's raster of
-  // them; onFirstDrawn runs once the last slice is played. Slices of words,
-  // not of time, make as many display frames on a slow phone as on a fast one.
-  var FIRST_SLICES = 4;
+  // and played in FIRST_SLICES slices of about as many words, each in a task
+  // of its own (the next posted on firstChannel), so that no task holds both
+  // all of them and the browser's raster of them; onFirstDrawn runs once the
+  // last slice is played. The canvas is hidden meanwhile, and no display frame
+  // is waited for between slices.
+  var FIRST_SLICES = 8;
   var sliceFirst = false, onFirstDrawn = null;
   var first = null;  // { u32, f32, u8, at, count, ms } while it is being played
   var pausedAt = 0;
   var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
-                drawMs: 0, words: 0, pixels: 0, partialFrames: 0 };
+                drawMs: 0, words: 0, pixels: 0, partialFrames: 0, firstSlicesMs: [] };
 
   function makeCanvas(w, h) {
     if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
@@ -385,22 +386,32 @@ var roomDraw = (function () {
       // Reading a pixel makes the browser raster what this slice drew now, in
       // this task, and not all of it in the one that first shows the canvas.
       ctx.getImageData(0, 0, 1, 1);
+      stats.firstSlicesMs.push(performance.now() - t0);
       return false;
     }
+    stats.firstSlicesMs.push(performance.now() - t0);
     var f = first;
     first = null;
     canvas.style.visibility = '';
     endFrame(f.count, f.ms);
     return true;
   }
-  // The rest, a slice a display frame; the page hears once all is drawn.
-  function playFirstLater() {
-    requestAnimationFrame(function () {
-      if (!first) return;  // a later frame finished it
-      if (!finishFirst(false)) playFirstLater();
-      else if (onFirstDrawn) onFirstDrawn();
-    });
-  }
+  // The rest, a slice a task; the page hears once all is drawn.
+  var firstChannel = new MessageChannel();
+  firstChannel.port1.onmessage = function () {
+    if (!first) {
+      // Before the first frame (makePixels), or after a later frame finished it.
+      if (!stats.frames) {
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, 0, 1, 1);
+        ctx.getImageData(0, 0, 1, 1);
+      }
+      return;
+    }
+    if (!finishFirst(false)) playFirstLater();
+    else if (onFirstDrawn) onFirstDrawn();
+  };
+  function playFirstLater() { firstChannel.port2.postMessage(0); }
 
   function evict() {
     images.forEach(function (e, key) {
@@ -426,6 +437,11 @@ var roomDraw = (function () {
       canvas = c;
       ctx = c.getContext('2d', { alpha: false });
     },
+    // The canvas's pixels are made on its first drawing (a good many at ratio 3):
+    // this makes them now, in a task of its own, once the canvas has its size.
+    makePixels: function () {
+      firstChannel.port2.postMessage(0);
+    },
     // Whether the first frame is played in slices (see sliceFirst), and what runs once it is all drawn.
     sliceFirstFrame: function (onDrawn) {
       sliceFirst = true;
@@ -445,8 +461,8 @@ var roomDraw = (function () {
         beginFrame();
         first.at = frameBase;
         first.ms = performance.now() - t0;
-        // Done at once, the tick that handed it over shows it.
-        if (!finishFirst(false)) playFirstLater();
+        // Even the first slice comes in a task of its own, after the tick that recorded the frame.
+        playFirstLater();
         return;
       }
       u32 = HEAPU32;
