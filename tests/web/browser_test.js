@@ -619,32 +619,15 @@ async function crispSession(browser, base) {
     const seen = watchConsole(page);
     await page.route('https://www.youtube.com/iframe_api', (route) =>
       route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
-    // What the page holds when its first frame is drawn, noted around the module's ticks
-    // and at every display frame: the page may play that frame over several (js/draw.js).
+    // What the page holds when the canvas first shows: the painted title gives way
+    // in the task that finishes the game's first frame (js/draw.js plays it in slices).
     await page.addInitScript(() => {
-      const note = () => {
-        if (window.firstDrawn || !window.roomHost || roomHost.stats.frames === 0) return;
+      new MutationObserver((records, observer) => {
+        if (!document.body || !document.body.classList.contains('running')) return;
+        observer.disconnect();
         window.firstDrawn = { frames: roomHost.stats.frames, buttons: ['playbtn', 'insbtn', 'wmc', 'NewAppMc']
           .every((b) => roomHost.pointOf('gameAll.' + b) !== null) };
-      };
-      const poll = () => {
-        note();
-        if (!window.firstDrawn) requestAnimationFrame(poll);
-      };
-      requestAnimationFrame(poll);
-      let real = null;
-      Object.defineProperty(window, '_room_tick', {
-        configurable: true,
-        set(f) { real = f; },
-        get() {
-          return function () {
-            note();
-            const drew = real.apply(null, arguments);
-            note();
-            return drew;
-          };
-        },
-      });
+      }).observe(document, { attributes: true, attributeFilter: ['class'], subtree: true });
     });
     await page.goto(base);
     await firstFrame(page);

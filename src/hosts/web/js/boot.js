@@ -222,7 +222,6 @@ var roomBoot = (function () {
     else if (window.crypto && crypto.getRandomValues) crypto.getRandomValues(seed);
     else { seed[0] = Date.now() >>> 0; seed[1] = (Date.now() / 4294967296) >>> 0; }
     var s = layout();
-    roomDraw.makePixels();
     started = true;
     // ?demo shows the runtime's demo scene instead of the game, for checking the host.
     var t0 = performance.now();
@@ -232,7 +231,8 @@ var roomBoot = (function () {
     if (/[?&]events\b/.test(location.search) || scriptPath !== null) _room_events(1, manual ? 1 : 0);
     roomDraw.stats.startMs = performance.now() - t0;
     roomSystem.trace('started');
-    requestAnimationFrame(tick);
+    // The first tick draws: the canvas's pixels are made before, in a task of their own.
+    roomDraw.makePixels(function () { requestAnimationFrame(tick); });
     if (scriptPath !== null) runScriptOfQuery();
   }
 

@@ -24,10 +24,12 @@ var roomDraw = (function () {
   // of its own (the next posted on firstChannel), so that no task holds both
   // all of them and the browser's raster of them; onFirstDrawn runs once the
   // last slice is played. The canvas is hidden meanwhile, and no display frame
-  // is waited for between slices.
+  // is waited for between slices. Frames handed over meanwhile are copied and
+  // played after it, in order, in a task of their own.
   var FIRST_SLICES = 8;
   var sliceFirst = false, onFirstDrawn = null;
-  var first = null;  // { u32, f32, u8, at, count, ms } while it is being played
+  var first = null;  // a copy of it (copyOf) while it is being played, with { at, slice, ms }
+  var queued = [];   // copies of the frames handed over meanwhile, played after it in order
   var pausedAt = 0;
   var stats = { frames: 0, glowRenders: 0, imageUploads: 0, rasterRenders: 0, rasterDraws: 0, firstFrameMs: 0,
                 drawMs: 0, words: 0, pixels: 0, partialFrames: 0, firstSlicesMs: [] };
@@ -369,23 +371,39 @@ var roomDraw = (function () {
     if (stats.frames === 1) stats.firstFrameMs = performance.now();
   }
 
-  function useFirst() {
-    u32 = first.u32;
-    f32 = first.f32;
-    u8 = first.u8;
+  // Drawing a pixel of the canvas elsewhere makes the browser raster what was
+  // drawn on it so far now, in this task, and not all of it in the one that
+  // first shows the canvas. Not a read of its own pixels: reads soon make the
+  // browser take a canvas off the GPU for good. The pixel is read from the
+  // small canvas, so that it lets go of the big one's picture at once, and
+  // the next drawing need not copy it.
+  var flushCtx = null;
+  function flush() {
+    if (!flushCtx) flushCtx = makeCanvas(1, 1).getContext('2d', { willReadFrequently: true });
+    flushCtx.drawImage(canvas, 0, 0, 1, 1, 0, 0, 1, 1);
+    flushCtx.getImageData(0, 0, 1, 1);
+  }
+
+  // A frame's commands copied out of the module's memory, to be played later.
+  function copyOf(words, count) {
+    var bytes = HEAPU8.slice(words, words + count * 4);
+    return { u32: new Uint32Array(bytes.buffer), f32: new Float32Array(bytes.buffer), u8: bytes, count: count };
+  }
+  function useCopy(f) {
+    u32 = f.u32;
+    f32 = f.f32;
+    u8 = f.u8;
     frameBase = 0;
   }
-  // Plays the first frame's commands on, a slice or (all) to its end; returns whether all are played.
-  function finishFirst(all) {
+  // Plays the first frame's next slice; returns whether all of it is played.
+  function playFirstSlice() {
     var t0 = performance.now();
-    useFirst();
-    var end = run(ctx, first.at, 0, 0, all ? undefined : first.at + first.slice);
+    useCopy(first);
+    var end = run(ctx, first.at, 0, 0, first.at + first.slice);
     first.ms += performance.now() - t0;
     if (end < 0) {
       first.at = pausedAt;
-      // Reading a pixel makes the browser raster what this slice drew now, in
-      // this task, and not all of it in the one that first shows the canvas.
-      ctx.getImageData(0, 0, 1, 1);
+      flush();
       stats.firstSlicesMs.push(performance.now() - t0);
       return false;
     }
@@ -399,18 +417,37 @@ var roomDraw = (function () {
   // The rest, a slice a task; the page hears once all is drawn.
   var firstChannel = new MessageChannel();
   firstChannel.port1.onmessage = function () {
-    if (!first) {
-      // Before the first frame (makePixels), or after a later frame finished it.
+    if (first) {
+      if (!playFirstSlice()) {
+        playFirstLater();
+        return;
+      }
+      if (onFirstDrawn) onFirstDrawn();
+      // The frames that came meanwhile, in a task of their own.
+      if (queued.length) playFirstLater();
+    } else if (queued.length) {
+      var all = queued;
+      queued = [];
+      all.forEach(function (f) {
+        var t0 = performance.now();
+        useCopy(f);
+        beginFrame();
+        run(ctx, 0, 0, 0);
+        endFrame(f.count, performance.now() - t0);
+      });
+    } else if (pixelsMade) {
+      // Nothing drawn yet (a replay may have drawn already): a pixel of the black it starts with.
       if (!stats.frames) {
         ctx.fillStyle = '#000';
         ctx.fillRect(0, 0, 1, 1);
-        ctx.getImageData(0, 0, 1, 1);
+        flush();
       }
-      return;
+      var then = pixelsMade;
+      pixelsMade = null;
+      then();
     }
-    if (!finishFirst(false)) playFirstLater();
-    else if (onFirstDrawn) onFirstDrawn();
   };
+  var pixelsMade = null;
   function playFirstLater() { firstChannel.port2.postMessage(0); }
 
   function evict() {
@@ -438,8 +475,10 @@ var roomDraw = (function () {
       ctx = c.getContext('2d', { alpha: false });
     },
     // The canvas's pixels are made on its first drawing (a good many at ratio 3):
-    // this makes them now, in a task of its own, once the canvas has its size.
-    makePixels: function () {
+    // this makes them now, in a task of its own, once the canvas has its size,
+    // and runs `then`.
+    makePixels: function (then) {
+      pixelsMade = then;
       firstChannel.port2.postMessage(0);
     },
     // Whether the first frame is played in slices (see sliceFirst), and what runs once it is all drawn.
@@ -449,17 +488,19 @@ var roomDraw = (function () {
     },
     frame: function (words, count) {
       // A frame after the first comes after all of it.
-      if (first) finishFirst(true);
+      if (first || queued.length) {
+        queued.push(copyOf(words, count));
+        return;
+      }
       var t0 = performance.now();
       if (sliceFirst && stats.frames === 0) {
-        var bytes = HEAPU8.slice(words, words + count * 4);
-        first = { u32: new Uint32Array(bytes.buffer), f32: new Float32Array(bytes.buffer), u8: bytes,
-                  at: 0, count: count, slice: Math.ceil(count / FIRST_SLICES), ms: 0 };
-        useFirst();
+        first = copyOf(words, count);
+        first.slice = Math.ceil(count / FIRST_SLICES);
+        useCopy(first);
         // Hidden, the canvas is not handed to the compositor (a copy of all its pixels) at every slice.
         canvas.style.visibility = 'hidden';
         beginFrame();
-        first.at = frameBase;
+        first.at = 0;
         first.ms = performance.now() - t0;
         // Even the first slice comes in a task of its own, after the tick that recorded the frame.
         playFirstLater();
