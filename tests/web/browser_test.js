@@ -413,12 +413,16 @@ async function gameSession(browser, base) {
 // The room's art (with the how-to-play and instructions screens) comes after
 // the title: held back, the way on from the title shows the loading indicator
 // and waits; once it is in, the how-to-play screen follows, then the game.
+// The module's second half is held back too: the title never calls into it
+// (else page/title_functions.txt is stale: cmake --build --preset web --target
+// web_title_functions_update).
 async function lateArtSession(browser, base) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  let held = null;
+  let held = null, heldCode = null;
   await page.route('**/room_art.bin', (route) => { held = route; });
+  await page.route('**/room.deferred.wasm', (route) => { heldCode = route; });
   await page.route('https://www.youtube.com/iframe_api', (route) =>
     route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
   await page.goto(base + '?seed=1&manual');
@@ -438,7 +442,11 @@ async function lateArtSession(browser, base) {
   check('late room art: the way on from the title waits with the loading indicator',
         tapped && !!held && !!waiting && !(await page.evaluate(() => roomHost.trace.includes('screen how'))),
         JSON.stringify({ tapped, asked: !!held, waiting }));
+  const early = await page.evaluate(() => roomHost.trace.filter((t) => t.startsWith('late code needed early')));
+  check('late code: the title, its music and its buttons run without the module\'s second half',
+        !!heldCode && early.length === 0, early.join(' | '));
   if (held) await held.continue();
+  if (heldCode) await heldCode.continue();
   await page.waitForFunction(() => roomHost.pending() === 0, null, { timeout: 10000 });
   await advance(1000);
   const gone = (await page.evaluate(() => roomHost.pointOf('gameAll.artLoader'))) === null;
@@ -449,6 +457,61 @@ async function lateArtSession(browser, base) {
   await advance(1000);
   check('late room art: then the game screen', skipped && (await traceHas(page, 'screen game')));
   check('late room art: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
+
+// Should the game call into the module's second half before its download is
+// in, the page loads it there and then and the game goes on: here the art is
+// handed to the game at once (as no page does) and Play leads to code only the
+// second half has.
+async function lateCodeAtOnceSession(browser, base) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  // The page's own download never answers; the synchronous one made on the spot does.
+  await page.route('**/room.deferred.wasm', (route) => {
+    if (route.request().resourceType() === 'xhr') route.continue();
+  });
+  await page.goto(base + '?seed=1&manual');
+  await page.waitForFunction(() => roomHost.trace.includes('started'));
+  const advance = async (ms) => {
+    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
+  };
+  await advance(1500);
+  const handed = await page.evaluate(async () => {
+    const b = new Uint8Array(await (await fetch('room_art.bin')).arrayBuffer());
+    const p = _malloc(b.length);
+    HEAPU8.set(b, p);
+    const ok = _room_art(p, b.length);
+    _free(p);
+    return ok;
+  });
+  const p = await page.evaluate(() => roomHost.pointOf('gameAll.playbtn'));
+  if (p) await page.touchscreen.tap(p.x, p.y);
+  await advance(2000);
+  const early = await page.evaluate(() => roomHost.trace.filter((t) => t.startsWith('late code needed early')).length);
+  check('late code at once: the second half is loaded on the spot and the how-to-play screen follows',
+        handed === 1 && early === 1 && (await traceHas(page, 'screen how')), JSON.stringify({ handed, early }));
+  check('late code at once: no console errors', seen.errors.length === 0, seen.errors.join(' | '));
+  await context.close();
+}
+
+// A second half of another build (the site updated between the two
+// downloads) is never run: the page stops and offers to start again.
+async function lateCodeOtherBuildSession(browser, base, site) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  // The build's mark is the file's last 16 bytes.
+  const other = Buffer.from(fs.readFileSync(path.join(site, 'room.deferred.wasm')));
+  for (let i = other.length - 16; i < other.length; i++) other[i] ^= 0xff;
+  await page.route('**/room.deferred.wasm', (route) =>
+    route.fulfill({ status: 200, contentType: 'application/wasm', body: other }));
+  await page.goto(base);
+  const stopped = await page.waitForFunction(() => getComputedStyle(document.getElementById('failed')).display !== 'none',
+                                             null, { timeout: 10000 }).then(() => true, () => false);
+  check('late code of another build: not run, the page says the game stopped', stopped &&
+        seen.errors.some((e) => /another build/.test(e)), seen.errors.join(' | '));
   await context.close();
 }
 
@@ -827,6 +890,8 @@ start(site, 0, async (server, port) => {
     await gameSession(browser, base);
     await partialRedrawSession(browser, base);
     await lateArtSession(browser, base);
+    await lateCodeAtOnceSession(browser, base);
+    await lateCodeOtherBuildSession(browser, base, site);
     await crispSession(browser, base);
     await paintedTitleSession(browser, base);
     await phoneSession(browser, base);

@@ -6,11 +6,10 @@
 //   node extras_test.js SITE SCREENSHOTS
 'use strict';
 const fs = require('fs');
-const net = require('net');
 const path = require('path');
-const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
 const { start } = require('./server');
+const { catalogueServer } = require('./catalogue_server');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
@@ -23,28 +22,6 @@ let failures = 0;
 function check(name, ok, detail) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} - ${name}${ok || detail === undefined ? '' : ': ' + detail}`);
   if (!ok) failures++;
-}
-
-function freePort() {
-  return new Promise((resolve) => {
-    const s = net.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-  });
-}
-
-async function catalogueServer() {
-  const port = await freePort();
-  const server = spawn('python3', [path.join(__dirname, '../../tools/catalogue_server/server.py'), '--port', String(port),
-                                   '--quiet'], { stdio: 'inherit', env: { ...process.env, PYTHONDONTWRITEBYTECODE: '1' } });
-  for (let i = 0; i < 100; i++) {
-    try {
-      const r = await fetch(`http://127.0.0.1:${port}/amfphp/gateway.php`);
-      if (r.ok) return { server, origin: `http://127.0.0.1:${port}` };
-    } catch (e) { /* not up yet */ }
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  server.kill();
-  throw new Error('the catalogue server did not start');
 }
 
 const traceCount = (page, prefix) => page.evaluate((p) => roomHost.trace.filter((t) => t.startsWith(p)).length, prefix);
@@ -199,7 +176,7 @@ async function walkthroughSession(browser, base) {
     } finally {
       await browser.close();
       server.close();
-      catalogue.server.kill();
+      catalogue.child.kill();
     }
     console.log(failures ? `${failures} extras check(s) failed` : 'all extras checks passed');
     process.exit(failures ? 1 : 0);

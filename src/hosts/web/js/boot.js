@@ -298,16 +298,19 @@ var roomBoot = (function () {
     link.href = 'icons/icon-192.png';
   }
 
-  // The room's art comes after the title is shown (the game shows its loading
-  // indicator should the player get there first); offline, it is tried again.
+  // The room's art and the module's second half come after the title is shown
+  // (the game shows its loading indicator should the player get there first);
+  // offline, they are tried again. The art is handed over once the code that
+  // reads it is in.
   var artPending = false;
   function fetchRoomArt() {
     artPending = true;
-    fetch('room_art.bin').then(function (r) {
+    var art = fetch('room_art.bin').then(function (r) {
       if (!r.ok) throw new Error('not found (' + r.status + ')');
       return r.arrayBuffer();
-    }).then(function (buffer) {
-      var b = new Uint8Array(buffer);
+    });
+    Promise.all([art, roomLateCode.load()]).then(function (got) {
+      var b = new Uint8Array(got[0]);
       var p = _malloc(b.length);
       HEAPU8.set(b, p);
       try {
@@ -318,7 +321,9 @@ var roomBoot = (function () {
       artPending = false;
       registerWorker();
     }).catch(function (e) {
-      console.log('room art: ' + e.message);
+      // Halves of two builds cannot be joined; only a new start has one build.
+      if (e.otherBuild) return fail(e);
+      console.log('room art or code: ' + e.message);
       registerWorker();
       setTimeout(fetchRoomArt, 3000);
     });
@@ -349,6 +354,7 @@ var roomBoot = (function () {
       roomInput.attach(canvas, document.getElementById('text-input'));
       roomHistory.attach();
       watchLifecycle();
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) roomLateCode.prefetch();
       Promise.all([loadConfig(), loadFonts(), prepared]).then(function (r) { start(r[0]); });
     },
   };
