@@ -123,6 +123,13 @@ async function useDemo(page) {
   await page.waitForTimeout(2000);
 }
 
+// A replay (?manual) keeps the start-up's work in the game's frames: three
+// seconds of them, by which every sound is made.
+async function useReplay(page) {
+  await page.waitForFunction(() => window.roomHost && roomHost.trace.indexOf('started') >= 0, null, { timeout: 20000 });
+  for (let i = 0; i < 90; i++) await page.evaluate(() => roomHost.step(1000 / 30));
+}
+
 // The functions that ran in a profile, as wasm-split names them.
 function keptBy(profile, work) {
   const log = execFileSync(wasmSplit, [path.join(moduleDir, 'room.whole.wasm'), ...SPLIT_ARGS,
@@ -147,6 +154,7 @@ async function main() {
       ['', (page) => useTitle(page, 'insbtn'), { catalogueOrigin: catalogue.origin }],
       ['', (page) => useTitle(page, 'playbtn'), { catalogueOrigin: 'http://127.0.0.1:9' }],
       ['?demo', useDemo, {}],
+      ['?seed=1&manual', useReplay, { catalogueOrigin: catalogue.origin }],
     ];
     const names = new Set();
     for (const [i, [query, use, options]] of runs.entries()) {
