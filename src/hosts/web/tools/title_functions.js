@@ -8,9 +8,9 @@
 // plays its music, turns and comes back from the background, and each of its
 // buttons is tapped (Play or Instructions, which then wait with the loading
 // indicator, last), BACK included; with the catalogue server up and out of
-// reach.
-// The runtime's demo scene is run too. wasm-split then names the functions
-// that ran.
+// reach. The runtime's demo scene is run too, and a replay's first seconds
+// (?manual, whose start-up work runs in the game's frames). wasm-split then
+// names the functions that ran.
 //
 // usage: node title_functions.js SITE_DIR MODULE_DIR OUT_FILE WASM_SPLIT
 'use strict';
