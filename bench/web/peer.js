@@ -23,17 +23,13 @@ const RUNS = Number(process.env.RUNS || 7);
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const TITLE_BUTTON = 'gameAll.playbtn';
 
-// Runs in our page before its scripts: after each animation frame the game
-// handles, notes the first time a drawn frame shows the title's play button;
-// and notes the first animation frame in which the painted title is whole
-// (the element after it, the canvas, is parsed) and shown.
-function watchTitle(button) {
+// Runs in our page before its scripts: notes the first animation frame in
+// which the painted title is whole (the element after it, the canvas, is
+// parsed) and shown. The game's own first frame, the complete title, is
+// noted by the page itself (roomHost.stats.firstFrameMs, once its last
+// command is drawn: the page draws it in slices, in tasks of their own).
+function watchTitle() {
   const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => raf((ts) => {
-    callback(ts);
-    if (window.benchTitleMs === undefined && window.roomHost && roomHost.stats.frames > 0 && roomHost.pointOf(button))
-      window.benchTitleMs = performance.now();
-  });
   if (location.pathname.indexOf('/peer/') === 0) return;
   const watchPainted = () => {
     const painted = document.getElementById('painted');
@@ -53,6 +49,11 @@ const PAGES = {
 async function load(page, base, which) {
   const { url, marker } = PAGES[which];
   await page.goto(base + url.slice(1));
+  if (which === 'ours') {
+    await page.waitForFunction((button) => window.roomHost && roomHost.stats.firstFrameMs > 0 && roomHost.pointOf(button),
+                               TITLE_BUTTON, { timeout: 120000, polling: 50 });
+    await page.evaluate(() => { window.benchTitleMs = roomHost.stats.firstFrameMs; });
+  }
   await page.waitForFunction((m) => window[m] !== undefined, marker, { timeout: 120000, polling: 50 });
   return page.evaluate((m) => ({ ms: window[m], paintedMs: window.benchPaintedMs === undefined ? null : window.benchPaintedMs }),
                        marker);
@@ -61,7 +62,7 @@ async function load(page, base, which) {
 // One measured load of `which`; a warm one comes after a visit that filled the caches.
 async function measure(browser, base, which, { warm, throttle }) {
   const context = await browser.newContext({ ...PHONE, serviceWorkers: warm ? 'allow' : 'block' });
-  await context.addInitScript(watchTitle, TITLE_BUTTON);
+  await context.addInitScript(watchTitle);
   const page = await context.newPage();
   if (warm) {
     await load(page, base, which);
