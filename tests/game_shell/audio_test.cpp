@@ -1,5 +1,6 @@
 // The music loop, the cues and the volume panel.
 #include "shell_fixture.h"
+#include "start_up_fixtures.h"
 
 #include <utility>
 
@@ -103,15 +104,7 @@ TEST_F(ShellTest, ExactlyOneMusicLoopAfterContinuingAndClosingPanels) {
 
 namespace {
 
-// A headless platform that keeps what it is given, in order.
-struct RecordingPlatform : hosts::HeadlessPlatform {
-    RecordingPlatform() : HeadlessPlatform([](const std::string&) {}) {}
-    void registerSound(const std::string& name, std::shared_ptr<const rt::PcmSound> pcm) override {
-        registered.emplace_back(name, pcm);
-        HeadlessPlatform::registerSound(name, std::move(pcm));
-    }
-    std::vector<std::pair<std::string, std::shared_ptr<const rt::PcmSound>>> registered;
-};
+using startup::RecordingPlatform;
 
 TEST(GameSounds, CuesFirstThenTheMusicEachFrameWithinTheBudgetAsTheyAlwaysSounded) {
     RecordingPlatform platform;

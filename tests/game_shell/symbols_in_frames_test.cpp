@@ -6,39 +6,12 @@
 #include <vector>
 
 #include "game/classes.h"
+#include "start_up_fixtures.h"
 
 namespace {
 
-// Many small shapes, counted as they are built.
-class ManyShapes : public rt::SymbolSource {
-public:
-    explicit ManyShapes(std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) names_.push_back("shape" + std::to_string(1000 + i));
-    }
-    std::size_t size() const override { return names_.size(); }
-    const char* nameAt(std::size_t i) const override { return names_[i].c_str(); }
-    std::size_t indexOf(const std::string& name) const override {
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            if (name == names_[i]) return i;
-        return size();
-    }
-    rt::SymbolKind kindAt(std::size_t) const override { return rt::SymbolKind::Shape; }
-    rt::SymbolDef build(std::size_t i) const override {
-        ++built;
-        rt::SymbolDef def;
-        def.name = names_[i];
-        def.kind = rt::SymbolKind::Shape;
-        def.shape = std::make_shared<rt::ShapeData>();
-        return def;
-    }
-    mutable std::size_t built = 0;
-
-private:
-    std::vector<std::string> names_;
-};
-
 TEST(SymbolsInFrames, AFewAreBuiltEachFrameUntilNoneIsLeft) {
-    auto source = std::make_shared<ManyShapes>(game::kSymbolsPerFrame * 3 + 5);
+    auto source = std::make_shared<startup::CountedShapes>("shape", game::kSymbolsPerFrame * 3 + 5);
     rt::SymbolLibrary lib;
     lib.addSource(source);
     rt::Stage stage(lib);
