@@ -11,7 +11,7 @@ const zlib = require('zlib');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.join(root, 'tests/web');
-const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { launchChromium } = require(path.join(web, 'chromium.js'));
 const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -91,11 +91,7 @@ async function firstVisit(browser, port, served, counted) {
 const served = [];
 start(site, 0, async (server, port) => {
   const counted = socketCounter(server);
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
 
   const visit = await firstVisit(browser, port, served, counted);
   const files = new Map();

@@ -11,7 +11,7 @@ const path = require('path');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.join(root, 'tests/web');
-const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { launchChromium } = require(path.join(web, 'chromium.js'));
 const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -139,11 +139,7 @@ async function session(browser, base, throttle) {
 
 start(site, 0, async (server, port) => {
   const base = `http://127.0.0.1:${port}/`;
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   try {
     for (const throttle of [1, 4]) {
       const { rows, picked } = await session(browser, base, throttle);

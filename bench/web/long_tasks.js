@@ -13,7 +13,7 @@ const path = require('path');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.join(root, 'tests/web');
-const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { launchChromium } = require(path.join(web, 'chromium.js'));
 const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -130,11 +130,7 @@ async function load(browser, port) {
 }
 
 start(site, 0, async (server, port) => {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   const runs = [];
   for (let i = 0; i < RUNS; i++) runs.push(await load(browser, port));
   await browser.close();

@@ -15,7 +15,7 @@ const path = require('path');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.join(root, 'tests/web');
-const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { launchChromium } = require(path.join(web, 'chromium.js'));
 const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -90,11 +90,7 @@ const files = {
 
 start(site, 0, async (server, port) => {
   const base = `http://127.0.0.1:${port}/`;
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   console.log(`our title against the peer's first frame, navigation to frame, median of ${RUNS}:`);
   console.log('painted: the page\'s own picture of the title, before the module runs; game: the game\'s first complete title frame');
   console.log(`${'load'.padEnd(24)}${'painted ms'.padStart(11)}${'game ms'.padStart(9)}${'peer ms'.padStart(9)}` +

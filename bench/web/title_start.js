@@ -9,7 +9,7 @@ const path = require('path');
 
 const root = path.resolve(__dirname, '../..');
 const web = path.join(root, 'tests/web');
-const { chromium } = require(path.join(web, 'node_modules/playwright-core'));
+const { launchChromium } = require(path.join(web, 'chromium.js'));
 const { start } = require(path.join(web, 'server.js'));
 
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
@@ -101,11 +101,7 @@ async function load(browser, port, throttle, traced) {
 }
 
 start(site, 0, async (server, port) => {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await launchChromium();
   for (const throttle of [1, 4]) {
     const complete = [], starts = [], longest = [], sounded = [], ticks = [], undrawn = [];
     let sounds = 0;

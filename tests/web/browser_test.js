@@ -7,7 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 const { start } = require('./server');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
@@ -24,8 +24,6 @@ const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'))
 // The table of hostile inputs as the native build's hostile_inputs wrote it (tests/hostile).
 const hostileDir = path.resolve(process.argv[5] || path.join(site, '../hostile'));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync'];
 
 let failures = 0;
 function check(name, ok, detail) {
@@ -410,21 +408,14 @@ async function gameSession(browser, base) {
   await context.close();
 }
 
-// The room's art (with the how-to-play and instructions screens) comes after
-// the title: held back, the way on from the title shows the loading indicator
-// and waits; once it is in, the how-to-play screen follows, then the game.
-// The module's second half is held back too: the title never calls into it
-// (else page/title_functions.txt is stale: cmake --build --preset web --target
-// web_title_functions_update).
-async function lateArtSession(browser, base) {
+// A page on its own clock (?seed=1&manual), its routes set by `routes(page)`
+// before it loads: moves its clock by ms (advance) and taps the game's object
+// at a dotted path (tapOn, false when there is none).
+async function replayPage(browser, base, routes = async () => {}) {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const seen = watchConsole(page);
-  let held = null, heldCode = null;
-  await page.route('**/room_art.bin', (route) => { held = route; });
-  await page.route('**/room.deferred.wasm', (route) => { heldCode = route; });
-  await page.route('https://www.youtube.com/iframe_api', (route) =>
-    route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+  await routes(page);
   await page.goto(base + '?seed=1&manual');
   await page.waitForFunction(() => roomHost.trace.includes('started'));
   const advance = async (ms) => {
@@ -435,6 +426,23 @@ async function lateArtSession(browser, base) {
     if (p) await page.touchscreen.tap(p.x, p.y);
     return !!p;
   };
+  return { context, page, seen, advance, tapOn };
+}
+
+// The room's art (with the how-to-play and instructions screens) comes after
+// the title: held back, the way on from the title shows the loading indicator
+// and waits; once it is in, the how-to-play screen follows, then the game.
+// The module's second half is held back too: the title never calls into it
+// (else page/title_functions.txt is stale: cmake --build --preset web --target
+// web_title_functions_update).
+async function lateArtSession(browser, base) {
+  let held = null, heldCode = null;
+  const { context, page, seen, advance, tapOn } = await replayPage(browser, base, async (page) => {
+    await page.route('**/room_art.bin', (route) => { held = route; });
+    await page.route('**/room.deferred.wasm', (route) => { heldCode = route; });
+    await page.route('https://www.youtube.com/iframe_api', (route) =>
+      route.fulfill({ status: 200, contentType: 'text/javascript', body: FAKE_YT_API }));
+  });
   await advance(1500);
   const tapped = await tapOn('gameAll.playbtn');
   await advance(2000);
@@ -465,18 +473,11 @@ async function lateArtSession(browser, base) {
 // handed to the game at once (as no page does) and Play leads to code only the
 // second half has.
 async function lateCodeAtOnceSession(browser, base) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
   // The page's own download never answers; the synchronous one made on the spot does.
-  await page.route('**/room.deferred.wasm', (route) => {
-    if (route.request().resourceType() === 'xhr') route.continue();
-  });
-  await page.goto(base + '?seed=1&manual');
-  await page.waitForFunction(() => roomHost.trace.includes('started'));
-  const advance = async (ms) => {
-    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
-  };
+  const { context, page, seen, advance, tapOn } = await replayPage(browser, base, (page) =>
+    page.route('**/room.deferred.wasm', (route) => {
+      if (route.request().resourceType() === 'xhr') route.continue();
+    }));
   await advance(1500);
   const handed = await page.evaluate(async () => {
     const b = new Uint8Array(await (await fetch('room_art.bin')).arrayBuffer());
@@ -486,8 +487,7 @@ async function lateCodeAtOnceSession(browser, base) {
     _free(p);
     return ok;
   });
-  const p = await page.evaluate(() => roomHost.pointOf('gameAll.playbtn'));
-  if (p) await page.touchscreen.tap(p.x, p.y);
+  await tapOn('gameAll.playbtn');
   await advance(2000);
   const early = await page.evaluate(() => roomHost.trace.filter((t) => t.startsWith('late code needed early')).length);
   check('late code at once: the second half is loaded on the spot and the how-to-play screen follows',
@@ -520,19 +520,7 @@ async function lateCodeOtherBuildSession(browser, base, site) {
 // canvas; and what partial frames left on the canvas after play is what a
 // whole frame draws.
 async function partialRedrawSession(browser, base) {
-  const context = await browser.newContext(PHONE);
-  const page = await context.newPage();
-  const seen = watchConsole(page);
-  await page.goto(base + '?seed=1&manual');
-  await page.waitForFunction(() => roomHost.trace.includes('started'));
-  const advance = async (ms) => {
-    for (let left = ms; left > 1e-6; left -= 1000 / 30) await page.evaluate((d) => roomHost.step(d), Math.min(1000 / 30, left));
-  };
-  const tapOn = async (target) => {
-    const p = await page.evaluate((t) => roomHost.pointOf(t), target);
-    if (p) await page.touchscreen.tap(p.x, p.y);
-    return !!p;
-  };
+  const { context, page, seen, advance, tapOn } = await replayPage(browser, base);
   await advance(1500);
   const entered = (await tapOn('gameAll.playbtn')) && (await tapOn('gameAll.skipbtn'));
   await advance(5000);
@@ -884,7 +872,7 @@ if (fs.existsSync(runner)) {
 start(site, 0, async (server, port) => {
   fs.mkdirSync(shots, { recursive: true });
   const base = `http://127.0.0.1:${port}/`;
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS });
+  const browser = await launchChromium();
   try {
     await crossHostSession(browser, base);
     await gameSession(browser, base);

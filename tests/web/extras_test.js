@@ -7,15 +7,13 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 const { start } = require('./server');
 const { catalogueServer } = require('./catalogue_server');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(site, '../screenshots'));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const LAUNCH_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync'];
 const API = 'https://www.youtube.com/iframe_api';
 
 let failures = 0;
@@ -167,7 +165,7 @@ async function walkthroughSession(browser, base) {
   const catalogue = await catalogueServer();
   start(site, 0, async (server, port) => {
     const base = `http://127.0.0.1:${port}/`;
-    const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: LAUNCH_ARGS });
+    const browser = await launchChromium();
     try {
       await catalogueSession(browser, base);
       await walkthroughSession(browser, base);

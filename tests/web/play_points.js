@@ -9,20 +9,16 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 const { start } = require('./server');
 
 const [site, pointsFile, out] = process.argv.slice(2, 5).map((a) => path.resolve(a));
 const expected = process.argv[5];
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
 start(site, 0, async (server, port) => {
   fs.mkdirSync(out, { recursive: true });
-  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const browser = await launchChromium();
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const apiStandIn = fs.readFileSync(path.join(__dirname, 'stand_in_iframe_api.js'), 'utf8');

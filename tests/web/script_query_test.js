@@ -5,14 +5,11 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
+const { launchChromium } = require('./chromium');
 const { start } = require('./server');
 
 const [site, pointsFile, expectedFile] = process.argv.slice(2, 5).map((a) => path.resolve(a));
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
 let failures = 0;
 function check(ok, what) {
@@ -31,7 +28,7 @@ async function played(context, port, query) {
 }
 
 start(site, 0, async (server, port) => {
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+  const browser = await launchChromium();
   const context = await browser.newContext(PHONE);
   await context.route('https://www.youtube.com/iframe_api', (route) => route.fulfill({
     status: 200, contentType: 'text/javascript', body: fs.readFileSync(path.join(__dirname, 'stand_in_iframe_api.js'), 'utf8'),

@@ -21,9 +21,9 @@ const { execFileSync } = require('child_process');
 
 const root = path.resolve(__dirname, '../../../..');
 const web = path.join(root, 'tests/web');
-let chromium;
+let launchChromium;
 try {
-  ({ chromium } = require(path.join(web, 'node_modules/playwright-core')));
+  ({ launchChromium } = require(path.join(web, 'chromium.js')));
 } catch (e) {
   console.error('title_functions: playwright-core is missing; run tests/web/run.sh once (or npm install in tests/web)');
   process.exit(1);
@@ -88,8 +88,7 @@ async function useTitle(page, wayOn) {
 async function profileOf(siteDir, query, use, serverOptions) {
   return new Promise((resolve, reject) => {
     const server = start(siteDir, 0, async () => {
-      const browser = await chromium.launch({ executablePath: '/usr/bin/chromium',
-                                              args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [] });
+      const browser = await launchChromium();
       try {
         const context = await browser.newContext(PHONE);
         const page = await context.newPage();
