@@ -16,7 +16,7 @@ DATA_SECTION = 11
 DEFAULT_GAP = 256
 
 
-def read_uleb(data, at):
+def read_leb(data, at, signed=False):
     value = shift = 0
     while True:
         byte = data[at]
@@ -24,20 +24,17 @@ def read_uleb(data, at):
         value |= (byte & 0x7F) << shift
         shift += 7
         if byte < 0x80:
+            if signed and byte & 0x40:
+                value -= 1 << shift
             return value, at
+
+
+def read_uleb(data, at):
+    return read_leb(data, at)
 
 
 def read_sleb(data, at):
-    value = shift = 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if byte < 0x80:
-            if byte & 0x40:
-                value -= 1 << shift
-            return value, at
+    return read_leb(data, at, signed=True)
 
 
 def uleb(value):
